@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Klingenmass needs, and nothing when all are
+# present. Usage: scripts/setup.sh run|test
+set -euo pipefail
+
+run_packages=(cmake g++ make qt6-base-dev qt6-qpa-plugins qt6-translations-l10n
+    fonts-klaudia-berenika fonts-liberation)
+test_packages=("${run_packages[@]}" libgtest-dev xvfb xauth desktop-file-utils appstream
+    dpkg-dev file clang libclang-rt-14-dev)
+
+case "${1:-}" in
+run) wanted=("${run_packages[@]}") ;;
+test) wanted=("${test_packages[@]}") ;;
+*)
+    echo "Aufruf: $0 run|test" >&2
+    exit 2
+    ;;
+esac
+
+missing=()
+for package in "${wanted[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q '^install ok installed$'; then
+        missing+=("$package")
+    fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -ne 0 ]; then
+    echo "Es fehlen Pakete. Bitte als root ausführen:" >&2
+    echo "apt-get install -y ${missing[*]}" >&2
+    exit 1
+fi
+echo "Installiere: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

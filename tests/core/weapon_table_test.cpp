@@ -1,0 +1,95 @@
+#include "weapon_table.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace klingenmass {
+namespace {
+
+TEST(WeaponTable, hasEntriesExactlyForPositions0To130)
+{
+    EXPECT_FALSE(WeaponTable::EntryAt(-1));
+    EXPECT_FALSE(WeaponTable::EntryAt(131));
+    EXPECT_FALSE(WeaponTable::EntryAt(-2147483647 - 1));
+    ASSERT_TRUE(WeaponTable::EntryAt(0));
+    ASSERT_TRUE(WeaponTable::EntryAt(130));
+    EXPECT_EQ(WeaponTable::EntryAt(0)->Name, "Amazonensäbel ");
+    EXPECT_EQ(WeaponTable::EntryAt(130)->Name, "Zwergenskraja");
+    EXPECT_EQ(WeaponTable::Names().size(), 131u);
+}
+
+struct EntryCase {
+    int position;
+    std::string name;
+    int attack;
+    int parry;
+};
+
+class WeaponEntryTest : public testing::TestWithParam<EntryCase> {};
+
+TEST_P(WeaponEntryTest, holdsNameAndValues)
+{
+    const EntryCase &c = GetParam();
+    const auto entry = WeaponTable::EntryAt(c.position);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(std::string(entry->Name), c.name);
+    EXPECT_EQ(entry->Attack, c.attack);
+    EXPECT_EQ(entry->Parry, c.parry);
+}
+
+// The names a player meets first, the entries whose spelling is easy to
+// "tidy up" by mistake, and the places where the order is not alphabetical.
+INSTANTIATE_TEST_SUITE_P(
+    Entries, WeaponEntryTest,
+    testing::Values(EntryCase{2, "Arbach", 7, 7}, EntryCase{15, "Dolch", 2, 1}, EntryCase{3, "Babarenstreitaxt", 10, 2},
+                    EntryCase{18, "Drachentöter (vierhändig)", 6, 0}, EntryCase{33, "Großer Sklaventod", 9, 4},
+                    EntryCase{41, "Jagdspieß (einhändig) ", 5, 4}, EntryCase{42, "Jagdmesser", 2, 1},
+                    EntryCase{48, "Khunchomer  ", 7, 5}, EntryCase{49, "Knüppel           ", 5, 3},
+                    EntryCase{51, "Kurzschwert", 5, 5}, EntryCase{52, "Kriegsflegel", 5, 1},
+                    EntryCase{58, "Langaxt", 6, 1}, EntryCase{59, "Langaxt", 6, 1},
+                    EntryCase{109, "Stoßdegen", 6, 4}, EntryCase{127, "Zweihänder", 9, 5}));
+
+TEST(WeaponTable, exactlyTheKnownNamesEndInBlanks)
+{
+    const auto names = WeaponTable::Names();
+    std::string blankEnded;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const auto name = names[i];
+        const auto blanks = name.size() - name.find_last_not_of(' ') - 1;
+        if (blanks > 0)
+            blankEnded += std::to_string(i) + ":" + std::to_string(blanks) + " ";
+    }
+    EXPECT_EQ(blankEnded, "0:1 6:1 7:1 8:1 13:1 25:1 41:1 48:2 49:11 ");
+}
+
+TEST(WeaponTable, namesFollowTheEntriesAndValuesStayInRange)
+{
+    const auto names = WeaponTable::Names();
+    for (int i = 0; i < WeaponTable::Count; ++i) {
+        const auto entry = WeaponTable::EntryAt(i);
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(names[static_cast<std::size_t>(i)], entry->Name);
+        EXPECT_GE(entry->Attack, 1);
+        EXPECT_LE(entry->Attack, 10);
+        EXPECT_GE(entry->Parry, 0);
+        EXPECT_LE(entry->Parry, 7);
+    }
+}
+
+TEST(WeaponTable, umlautsAndSharpSAreUtf8)
+{
+    const auto names = WeaponTable::Names();
+    const auto count = [&](std::string_view needle) {
+        return std::count_if(names.begin(), names.end(),
+                             [&](std::string_view name) { return name.find(needle) != std::string_view::npos; });
+    };
+    EXPECT_EQ(count("\xC3\xA4"), 25); // ä
+    EXPECT_EQ(count("\xC3\xB6"), 4);  // ö
+    EXPECT_EQ(count("\xC3\xBC"), 1);  // ü
+    EXPECT_EQ(count("\xC3\x9F"), 7); // ß
+}
+
+} // namespace
+} // namespace klingenmass

@@ -58,13 +58,15 @@ TEST_P(ParseValueTextAccepts, readsTheValue)
 
 INSTANTIATE_TEST_SUITE_P(
     Parse, ParseValueTextAccepts,
-    testing::Values(ParseCase{"plain", "7", 7}, ParseCase{"zero", "0", 0}, ParseCase{"leadingBlank", " 12", 12},
-                    ParseCase{"manyLeadingBlanks", "     3", 3}, ParseCase{"plusSign", "+5", 5},
-                    ParseCase{"minusSign", "-42", -42}, ParseCase{"leadingZeros", "007", 7},
+    testing::Values(ParseCase{"plain", "7", 7}, ParseCase{"zero", "0", 0},
+                    ParseCase{"leadingBlank", " 12", 12}, ParseCase{"manyLeadingBlanks", "     3", 3},
+                    ParseCase{"plusSign", "+5", 5}, ParseCase{"minusSign", "-42", -42},
+                    ParseCase{"leadingZeros", "007", 7},
                     ParseCase{"negativeLeadingZeros", "-000000000000000009", -9},
-                    ParseCase{"largest", "2147483647", kMax}, ParseCase{"smallestAllowed", "-2147483647", -kMax},
-                    ParseCase{"hexLower", "$a", 10}, ParseCase{"hexUpper", "$FF", 255},
-                    ParseCase{"hexAllOnes", "$FFFFFFFF", -1}, ParseCase{"hexSmallest", "$80000000", kMin},
+                    ParseCase{"largest", "2147483647", kMax},
+                    ParseCase{"smallestAllowed", "-2147483647", -kMax}, ParseCase{"hexLower", "$a", 10},
+                    ParseCase{"hexUpper", "$FF", 255}, ParseCase{"hexAllOnes", "$FFFFFFFF", -1},
+                    ParseCase{"hexSmallest", "$80000000", kMin},
                     ParseCase{"hexLeadingZeros", "$000000000001", 1}, ParseCase{"blankThenHex", "  $10", 16}),
     [](const testing::TestParamInfo<ParseCase> &info) { return std::string(info.param.name); });
 
@@ -88,12 +90,13 @@ TEST_P(ParseValueTextRejects, throwsConversionErrorQuotingTheWholeText)
 
 INSTANTIATE_TEST_SUITE_P(
     Parse, ParseValueTextRejects,
-    testing::Values(RejectCase{"empty", ""}, RejectCase{"blanksOnly", "   "}, RejectCase{"trailingBlank", "12 "},
-                    RejectCase{"decimalPoint", "1.5"}, RejectCase{"loneMinus", "-"}, RejectCase{"lonePlus", "+"},
-                    RejectCase{"loneDollar", "$"}, RejectCase{"tooLarge", "2147483648"},
-                    RejectCase{"int32Minimum", "-2147483648"}, RejectCase{"farTooLarge", "99999999999999999999"},
-                    RejectCase{"hexTooWide", "$100000000"}, RejectCase{"signBeforeDollar", "-$1"},
-                    RejectCase{"leadingTab", "\t1"}, RejectCase{"doubleSign", "--1"}, RejectCase{"hexInDecimal", "1a"},
+    testing::Values(RejectCase{"empty", ""}, RejectCase{"blanksOnly", "   "},
+                    RejectCase{"trailingBlank", "12 "}, RejectCase{"decimalPoint", "1.5"},
+                    RejectCase{"loneMinus", "-"}, RejectCase{"lonePlus", "+"}, RejectCase{"loneDollar", "$"},
+                    RejectCase{"tooLarge", "2147483648"}, RejectCase{"int32Minimum", "-2147483648"},
+                    RejectCase{"farTooLarge", "99999999999999999999"}, RejectCase{"hexTooWide", "$100000000"},
+                    RejectCase{"signBeforeDollar", "-$1"}, RejectCase{"leadingTab", "\t1"},
+                    RejectCase{"doubleSign", "--1"}, RejectCase{"hexInDecimal", "1a"},
                     RejectCase{"hexLetterBeyondF", "$G"}, RejectCase{"blankThenLetter", " x"},
                     RejectCase{"formatDirectives", "%s%n%x"}, RejectCase{"umlaut", "Zwölf"}),
     [](const testing::TestParamInfo<RejectCase> &info) { return std::string(info.param.name); });

@@ -43,13 +43,14 @@ TEST_P(WeaponEntryTest, holdsNameAndValues)
 // "tidy up" by mistake, and the places where the order is not alphabetical.
 INSTANTIATE_TEST_SUITE_P(
     Entries, WeaponEntryTest,
-    testing::Values(EntryCase{2, "Arbach", 7, 7}, EntryCase{15, "Dolch", 2, 1}, EntryCase{3, "Babarenstreitaxt", 10, 2},
-                    EntryCase{18, "Drachentöter (vierhändig)", 6, 0}, EntryCase{33, "Großer Sklaventod", 9, 4},
-                    EntryCase{41, "Jagdspieß (einhändig) ", 5, 4}, EntryCase{42, "Jagdmesser", 2, 1},
-                    EntryCase{48, "Khunchomer  ", 7, 5}, EntryCase{49, "Knüppel           ", 5, 3},
-                    EntryCase{51, "Kurzschwert", 5, 5}, EntryCase{52, "Kriegsflegel", 5, 1},
-                    EntryCase{58, "Langaxt", 6, 1}, EntryCase{59, "Langaxt", 6, 1},
-                    EntryCase{109, "Stoßdegen", 6, 4}, EntryCase{127, "Zweihänder", 9, 5}));
+    testing::Values(EntryCase{2, "Arbach", 7, 7}, EntryCase{15, "Dolch", 2, 1},
+                    EntryCase{3, "Babarenstreitaxt", 10, 2}, EntryCase{18, "Drachentöter (vierhändig)", 6, 0},
+                    EntryCase{33, "Großer Sklaventod", 9, 4}, EntryCase{41, "Jagdspieß (einhändig) ", 5, 4},
+                    EntryCase{42, "Jagdmesser", 2, 1}, EntryCase{48, "Khunchomer  ", 7, 5},
+                    EntryCase{49, "Knüppel           ", 5, 3}, EntryCase{51, "Kurzschwert", 5, 5},
+                    EntryCase{52, "Kriegsflegel", 5, 1}, EntryCase{58, "Langaxt", 6, 1},
+                    EntryCase{59, "Langaxt", 6, 1}, EntryCase{109, "Stoßdegen", 6, 4},
+                    EntryCase{127, "Zweihänder", 9, 5}));
 
 TEST(WeaponTable, exactlyTheKnownNamesEndInBlanks)
 {
@@ -82,13 +83,14 @@ TEST(WeaponTable, umlautsAndSharpSAreUtf8)
 {
     const auto names = WeaponTable::Names();
     const auto count = [&](std::string_view needle) {
-        return std::count_if(names.begin(), names.end(),
-                             [&](std::string_view name) { return name.find(needle) != std::string_view::npos; });
+        return std::count_if(names.begin(), names.end(), [&](std::string_view name) {
+            return name.find(needle) != std::string_view::npos;
+        });
     };
     EXPECT_EQ(count("\xC3\xA4"), 25); // ä
     EXPECT_EQ(count("\xC3\xB6"), 4);  // ö
     EXPECT_EQ(count("\xC3\xBC"), 1);  // ü
-    EXPECT_EQ(count("\xC3\x9F"), 7); // ß
+    EXPECT_EQ(count("\xC3\x9F"), 7);  // ß
 }
 
 } // namespace

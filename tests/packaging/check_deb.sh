@@ -1,0 +1,146 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a configured and built tree and checks what a
+# user would get from it: control fields, file list, and the unpacked files.
+# Usage: check_deb.sh CPACK BUILD_DIR VERSION [CONFIG]
+set -euo pipefail
+
+cpack=$1
+build_dir=$2
+version=$3
+config=${4:-}
+app_id=de.klingenmass.Klingenmass
+
+for tool in dpkg-deb dpkg file desktop-file-validate appstreamcli readelf; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "check_deb: $tool fehlt (scripts/setup.sh test installiert es)" >&2
+        exit 1
+    fi
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+failures=0
+fail() {
+    echo "FEHLER: $*" >&2
+    failures=$((failures + 1))
+}
+
+# Package into the scratch directory so a developer's own cpack output in the
+# build tree is neither used nor overwritten.
+cpack_args=(--config "$build_dir/CPackConfig.cmake" -G DEB -B "$work/out")
+[ -n "$config" ] && cpack_args+=(-C "$config")
+if ! "$cpack" "${cpack_args[@]}" >"$work/cpack.log" 2>&1; then
+    cat "$work/cpack.log" >&2
+    echo "FEHLER: cpack ist gescheitert" >&2
+    exit 1
+fi
+
+debs=("$work"/out/*.deb)
+if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
+    echo "FEHLER: genau ein .deb erwartet, gefunden: ${debs[*]}" >&2
+    exit 1
+fi
+deb=${debs[0]}
+arch=$(dpkg --print-architecture)
+[ "$(basename "$deb")" = "klingenmass_${version}_${arch}.deb" ] ||
+    fail "Dateiname $(basename "$deb"), erwartet klingenmass_${version}_${arch}.deb"
+
+# --- control fields -----------------------------------------------------------
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = klingenmass ] || fail "Package ist '$(field Package)'"
+[ "$(field Version)" = "$version" ] || fail "Version ist '$(field Version)', erwartet $version"
+[ "$(field Architecture)" = "$arch" ] || fail "Architecture ist '$(field Architecture)'"
+[ "$(field Section)" = games ] || fail "Section ist '$(field Section)'"
+[ "$(field Maintainer)" = "Klingenmass-Entwickler <entwickler@klingenmass.invalid>" ] ||
+    fail "Maintainer ist '$(field Maintainer)'"
+# Checks read captured text, never a pipe into grep -q: with pipefail, grep
+# quitting early would turn a match into a failure.
+description=$(field Description)
+synopsis=${description%%$'\n'*}
+[[ $synopsis == *"weapon comparison"*Waffenvergleich* ]] ||
+    fail "Kurzbeschreibung nicht englisch und deutsch: $synopsis"
+[[ $description == *Modifikatoren* ]] || fail "lange Beschreibung ohne deutschen Text"
+[[ $description == *modifiers* ]] || fail "lange Beschreibung ohne englischen Text"
+
+# Names of the packages in a relation field, one a line, versions dropped;
+# alternatives ("a | b") count for each name.
+relation_names() {
+    field "$1" | tr ',|' '\n\n' | sed -e 's/(.*)//' -e 's/\[.*\]//' -e 's/:any//' -e 's/[[:space:]]//g' |
+        grep -v '^$' || true
+}
+depends=$(relation_names Depends)
+for package in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins \
+    fonts-klaudia-berenika fonts-liberation; do
+    grep -qx "$package" <<<"$depends" || fail "Depends ohne $package: $(field Depends)"
+done
+# A dependency that cannot be installed makes the whole package uninstallable.
+while read -r package; do
+    dpkg-query -W "$package" >/dev/null 2>&1 ||
+        fail "Depends nennt $package, das hier nicht installiert ist (Tippfehler?)"
+done <<<"$depends"
+grep -qx qt6-translations-l10n <<<"$(relation_names Recommends)" ||
+    fail "Recommends ohne qt6-translations-l10n: $(field Recommends)"
+
+# --- file list ----------------------------------------------------------------
+dpkg-deb -c "$deb" >"$work/contents"
+paths=$(awk '{ print $6 }' "$work/contents")
+expected=(
+    ./usr/bin/Klingenmass
+    "./usr/share/applications/$app_id.desktop"
+    "./usr/share/metainfo/$app_id.metainfo.xml"
+    "./usr/share/icons/hicolor/scalable/apps/$app_id.svg"
+    "./usr/share/icons/hicolor/48x48/apps/$app_id.png"
+    "./usr/share/icons/hicolor/32x32/apps/$app_id.png"
+)
+for path in "${expected[@]}"; do
+    grep -qxF "$path" <<<"$paths" || fail "$path fehlt im Paket"
+done
+# Everything belongs to root and lives under /usr (not /usr/local, not the
+# build machine's prefix).
+awk '$2 != "root/root" { print }' "$work/contents" | grep . && fail "Dateien nicht root/root"
+awk '$6 != "./" && $6 !~ /^\.\/usr\// { print }' "$work/contents" | grep . && fail "Dateien außerhalb von /usr"
+grep -q ' ./usr/local/' "$work/contents" && fail "Dateien unter /usr/local"
+grep -qE '^-rwxr-xr-x .* \./usr/bin/Klingenmass$' "$work/contents" ||
+    fail "usr/bin/Klingenmass fehlt oder ist nicht 0755"
+
+# --- unpacked files -----------------------------------------------------------
+root=$work/root
+dpkg-deb -x "$deb" "$root"
+
+desktop-file-validate "$root/usr/share/applications/$app_id.desktop" ||
+    fail "desktop-file-validate lehnt die installierte .desktop-Datei ab"
+grep -qx 'Exec=Klingenmass' "$root/usr/share/applications/$app_id.desktop" ||
+    fail "Exec= startet nicht das installierte Programm"
+grep -qx "Icon=$app_id" "$root/usr/share/applications/$app_id.desktop" ||
+    fail "Icon= nennt nicht $app_id"
+# Metainfo and desktop file together, as a software centre sees them.
+appstreamcli validate-tree --no-net "$root" >"$work/tree.log" 2>&1 || {
+    cat "$work/tree.log" >&2
+    fail "appstreamcli validate-tree lehnt den installierten Baum ab"
+}
+
+binary_type=$(file -b "$root/usr/bin/Klingenmass")
+case $binary_type in
+ELF*executable*) ;;
+*) fail "usr/bin/Klingenmass ist kein ELF-Programm: $binary_type" ;;
+esac
+# A program in /usr/bin finds its libraries through the system's paths; any
+# run path (into the build tree, or the $ORIGIN one Qt's project setup adds)
+# changes where the loader looks first.
+if readelf -d "$root/usr/bin/Klingenmass" | grep -E '\((RPATH|RUNPATH)\)'; then
+    fail "usr/bin/Klingenmass hat einen RPATH/RUNPATH"
+fi
+
+for size in 48 32; do
+    icon_type=$(file -b "$root/usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png")
+    [[ $icon_type == "PNG image data, $size x $size,"* ]] || fail "Symbol ${size}x${size} hat nicht die Größe $size x $size"
+done
+grep -q '<svg' "$root/usr/share/icons/hicolor/scalable/apps/$app_id.svg" ||
+    fail "das skalierbare Symbol ist kein SVG"
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures Fehler in $(basename "$deb")" >&2
+    exit 1
+fi
+echo "$(basename "$deb") in Ordnung"

@@ -1,0 +1,112 @@
+#include "log_grid.h"
+
+#include <QHeaderView>
+
+#include <array>
+
+namespace klingenmass {
+
+namespace {
+
+constexpr int kRowHeight = 24;
+constexpr std::array<int, LogGrid::Columns> kColumnWidths{64, 115, 64, 64, 110, 64, 64};
+constexpr Qt::Alignment kTextAlignment = Qt::AlignLeft | Qt::AlignTop;
+
+QTableWidgetItem *MakeItem(const QString &text)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setTextAlignment(kTextAlignment);
+    return item;
+}
+
+QString TextOf(const QTableWidgetItem *item)
+{
+    return item ? item->text() : QString();
+}
+
+void FixSections(QHeaderView *header, int size)
+{
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    header->setSectionsClickable(true);
+    header->setHighlightSections(false);
+    header->setDefaultAlignment(kTextAlignment);
+    header->setMinimumSectionSize(1);
+    header->setDefaultSectionSize(size);
+}
+
+} // namespace
+
+LogGrid::LogGrid(QWidget *parent) : QTableWidget(0, Columns - 1, parent)
+{
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setWordWrap(false);
+    setTextElideMode(Qt::ElideNone);
+    setGridStyle(Qt::SolidLine);
+    // Tab leaves the log for the next control instead of walking its cells.
+    setTabKeyNavigation(false);
+
+    FixSections(horizontalHeader(), kRowHeight);
+    horizontalHeader()->setFixedHeight(kRowHeight);
+    FixSections(verticalHeader(), kRowHeight);
+    verticalHeader()->setFixedWidth(kColumnWidths[0]);
+    for (int column = 1; column < Columns; ++column) {
+        setColumnWidth(column - 1, kColumnWidths[static_cast<std::size_t>(column)]);
+        setHorizontalHeaderItem(column - 1, MakeItem(QString()));
+    }
+    EnsureRow(InitialRows - 1);
+    setRowHeight(0, 23);
+    setRowHeight(4, 22);
+}
+
+void LogGrid::EnsureRow(int row)
+{
+    if (row < RowCount())
+        return;
+    const int firstNew = RowCount();
+    setRowCount(row);
+    SetUpRows(firstNew);
+}
+
+// Empty labels keep Qt from numbering the rows itself before the log is ready.
+void LogGrid::SetUpRows(int firstRow)
+{
+    for (int row = firstRow; row < RowCount(); ++row)
+        setVerticalHeaderItem(row - 1, MakeItem(QString()));
+}
+
+void LogGrid::SetHeader(int column, const QString &text)
+{
+    horizontalHeaderItem(column - 1)->setText(text);
+}
+
+void LogGrid::SetRowLabel(int row, const QString &text)
+{
+    verticalHeaderItem(row - 1)->setText(text);
+}
+
+void LogGrid::SetCell(int column, int row, const QString &text)
+{
+    if (QTableWidgetItem *existing = item(row - 1, column - 1))
+        existing->setText(text);
+    else
+        setItem(row - 1, column - 1, MakeItem(text));
+}
+
+QString LogGrid::Header(int column) const
+{
+    return TextOf(horizontalHeaderItem(column - 1));
+}
+
+QString LogGrid::RowLabel(int row) const
+{
+    return TextOf(verticalHeaderItem(row - 1));
+}
+
+QString LogGrid::Cell(int column, int row) const
+{
+    return TextOf(item(row - 1, column - 1));
+}
+
+} // namespace klingenmass

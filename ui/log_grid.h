@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QTableWidget>
+
+namespace klingenmass {
+
+// The comparison log. Row 0 (the column headers) and column 0 (the row
+// labels) are the fixed strips: they are the table's headers, so they stay in
+// place while the comparisons scroll. Rows and columns are counted as the user
+// sees them, header row and label column included.
+class LogGrid : public QTableWidget {
+    Q_OBJECT
+public:
+    static constexpr int Columns = 7;
+    static constexpr int InitialRows = 100;
+
+    explicit LogGrid(QWidget *parent);
+
+    int RowCount() const { return rowCount() + 1; }
+    // Adds rows up to and including row; new rows have no label yet.
+    void EnsureRow(int row);
+
+    void SetHeader(int column, const QString &text);
+    void SetRowLabel(int row, const QString &text);
+    void SetCell(int column, int row, const QString &text);
+
+    QString Header(int column) const;
+    QString RowLabel(int row) const;
+    QString Cell(int column, int row) const;
+
+private:
+    void SetUpRows(int firstRow);
+};
+
+} // namespace klingenmass

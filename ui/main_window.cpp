@@ -1,0 +1,301 @@
+#include "main_window.h"
+
+#include "log_grid.h"
+#include "modifier_rule.h"
+#include "platform.h"
+#include "weapon_list.h"
+#include "weapon_table.h"
+
+#include <QComboBox>
+#include <QCompleter>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QStyle>
+
+namespace klingenmass {
+
+namespace {
+
+const QString kChooseWeapon = QStringLiteral("Wählen sie eine Waffe");
+const QString kReminder = QStringLiteral("Drücken Sie die Taste \"Neuer Vergleich\"");
+const QString kNotice = QStringLiteral("Klingenmass\n\n"
+                                       "Waffenvergleich für den Kampf am Spieltisch.\n"
+                                       "Geschrieben von den Klingenmass-Entwicklern.");
+
+// The window was laid out for 96 dpi; Qt's high-DPI scaling takes care of other screens.
+constexpr QRect kOuterBounds{306, 33, 650, 721};
+constexpr QSize kClientSize{642, 694};
+constexpr int kVisibleListEntries = 8;
+
+QFont DecorativeFont(int pixelSize, bool bold)
+{
+    return platform::ResolveFont({QStringLiteral("Kelt"), QStringLiteral("Berenika")}, pixelSize, bold);
+}
+
+QFont DialogFont()
+{
+    return platform::ResolveFont({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")}, 11);
+}
+
+template <typename Widget> Widget *Named(Widget *widget, const char *name, const QRect &geometry)
+{
+    widget->setObjectName(QLatin1String(name));
+    widget->setGeometry(geometry);
+    return widget;
+}
+
+QLabel *MakeLabel(QWidget *parent, const char *name, const QString &text, QPoint position, const QFont &font,
+                  Qt::GlobalColor color)
+{
+    auto *label = Named(new QLabel(text, parent), name, QRect(position, QSize()));
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    label->adjustSize();
+    return label;
+}
+
+QLabel *MakeTitleLabel(QWidget *parent, const char *name, const QString &text, QPoint position, bool bold)
+{
+    return MakeLabel(parent, name, text, position, DecorativeFont(21, bold), Qt::green);
+}
+
+QLineEdit *MakeValueBox(QWidget *parent, const char *name, QPoint position)
+{
+    return Named(new QLineEdit(QStringLiteral("0"), parent), name, QRect(position, QSize(137, 21)));
+}
+
+// Enter and Return click the focused button only: no button is the default one.
+QPushButton *MakeButton(QWidget *parent, const char *name, const QString &text, const QRect &geometry)
+{
+    auto *button = Named(new QPushButton(text, parent), name, geometry);
+    button->setAutoDefault(true);
+    return button;
+}
+
+QComboBox *MakeEditableList(QWidget *parent, const char *name, const QRect &geometry)
+{
+    auto *list = Named(new QComboBox(parent), name, geometry);
+    list->setEditable(true);
+    list->setInsertPolicy(QComboBox::NoInsert);
+    list->setMaxVisibleItems(kVisibleListEntries);
+    return list;
+}
+
+QComboBox *MakeNameBox(QWidget *parent, const char *name, const QString &text, QPoint position)
+{
+    auto *box = MakeEditableList(parent, name, QRect(position, QSize(145, 21)));
+    box->setEditText(text);
+    return box;
+}
+
+// Typing offers the weapons whose names contain the text, in a popup; the
+// text itself changes only when the user picks one of them.
+void OfferMatchingWeapons(QComboBox *list)
+{
+    QCompleter *completer = list->completer();
+    completer->setCompletionMode(QCompleter::PopupCompletion);
+    completer->setFilterMode(Qt::MatchContains);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setMaxVisibleItems(kVisibleListEntries);
+}
+
+void FillWeaponList(QComboBox *list, bool withEmptyEntry)
+{
+    for (const std::string_view name : WeaponTable::Names())
+        list->addItem(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    if (withEmptyEntry)
+        list->addItem(QString());
+    list->setCurrentIndex(-1);
+    list->setEditText(kChooseWeapon);
+    OfferMatchingWeapons(list);
+}
+
+std::int32_t ReadValue(const QLineEdit *box)
+{
+    return ParseValueText(box->text().toStdString());
+}
+
+// The weapon's name goes into the log while the name box still shows its
+// default; any other text, even a near miss, is a name the user typed.
+QString SideName(const QComboBox *nameBox, const QString &defaultName, const QComboBox *weaponList)
+{
+    const QString typed = nameBox->currentText();
+    return typed == defaultName ? weaponList->currentText() : typed;
+}
+
+QString ValueText(std::int64_t value)
+{
+    return QString::fromStdString(FormatValueText(value));
+}
+
+} // namespace
+
+TKlingenmass::TKlingenmass(QWidget *parent)
+    : QWidget(parent), Label1(MakeLabel(this, "Label1", QStringLiteral("Klingenmass"), {40, 8},
+                                        DecorativeFont(48, true), Qt::red)),
+      Label2(MakeTitleLabel(this, "Label2", QStringLiteral("Waffe 1:"), {48, 96}, false)),
+      Edit1(MakeValueBox(this, "Edit1", {112, 128})), Edit2(MakeValueBox(this, "Edit2", {112, 160})),
+      Label3(MakeTitleLabel(this, "Label3", QStringLiteral("Attackewert:"), {8, 128}, true)),
+      Label4(MakeTitleLabel(this, "Label4", QStringLiteral("Paradewert:"), {400, 160}, true)),
+      Label5(MakeTitleLabel(this, "Label5", QStringLiteral("Waffe 2:"), {424, 96}, true)),
+      Edit3(MakeValueBox(this, "Edit3", {496, 128})), Edit4(MakeValueBox(this, "Edit4", {496, 160})),
+      Button1(MakeButton(this, "Button1", QStringLiteral("Berechne"), {8, 192, 625, 65})),
+      Label6(MakeTitleLabel(this, "Label6", QStringLiteral("Attackewert:"), {392, 128}, true)),
+      Label7(MakeTitleLabel(this, "Label7", QStringLiteral("Paradewert:"), {8, 160}, true)),
+      BitBtn1(MakeButton(this, "BitBtn1", QStringLiteral("&Schließen"), {8, 664, 625, 25})),
+      Label14(MakeLabel(this, "Label14", QStringLiteral("<- Geben sie hier die ->"), {264, 136}, DialogFont(),
+                        Qt::white)),
+      Label15(MakeLabel(this, "Label15", QStringLiteral("<- Werte der Waffen ein ->"), {256, 160},
+                        DialogFont(), Qt::white)),
+      Button2(MakeButton(this, "Button2", QStringLiteral("Neuer Vergleich"), {8, 272, 625, 25})),
+      SG1(Named(new LogGrid(this), "SG1", {40, 304, 569, 345})),
+      C1(MakeEditableList(this, "C1", {112, 96, 137, 21})),
+      C2(MakeEditableList(this, "C2", {496, 96, 137, 21})),
+      ComboBox1(MakeNameBox(this, "ComboBox1", QStringLiteral("Spieler"), {112, 64})),
+      ComboBox2(MakeNameBox(this, "ComboBox2", QStringLiteral("NPC"), {488, 64}))
+{
+    SetUpWindow();
+    SetUpWeaponLists();
+    SetTabOrder();
+    ConnectHandlers();
+    platform::RunHandler(this, [this] { FormCreate(); });
+}
+
+void TKlingenmass::SetUpWindow()
+{
+    setObjectName(QStringLiteral("Klingenmass"));
+    setWindowTitle(QStringLiteral("Klingenmass"));
+    setFont(DialogFont());
+    QPalette background = palette();
+    background.setColor(QPalette::Window, Qt::black);
+    setPalette(background);
+    setAutoFillBackground(true);
+    move(kOuterBounds.topLeft());
+    resize(kClientSize);
+    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    SG1->setFont(platform::ResolveFont({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")}, 11));
+    Edit1->setFocus();
+}
+
+void TKlingenmass::SetUpWeaponLists()
+{
+    FillWeaponList(C1, false);
+    FillWeaponList(C2, true);
+}
+
+void TKlingenmass::SetTabOrder()
+{
+    QWidget *const order[] = {Edit1,   Edit2, Edit3, Edit4, Button1,   BitBtn1,
+                              Button2, SG1,   C1,    C2,    ComboBox1, ComboBox2};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+void TKlingenmass::ConnectHandlers()
+{
+    connect(new ListChangeEvents(C1), &ListChangeEvents::changed, this,
+            platform::Handler(this, &TKlingenmass::C1Change));
+    connect(new ListChangeEvents(C2), &ListChangeEvents::changed, this,
+            platform::Handler(this, &TKlingenmass::C1Change));
+    connect(Button1, &QPushButton::clicked, this, platform::Handler(this, &TKlingenmass::Button1Click));
+    connect(Button2, &QPushButton::clicked, this, platform::Handler(this, &TKlingenmass::Button2Click));
+    connect(BitBtn1, &QPushButton::clicked, this, platform::Handler(this, &TKlingenmass::BitBtn1Click));
+}
+
+// The window becomes visible only after the notice is answered.
+void TKlingenmass::FormCreate()
+{
+    platform::ShowMessage(this, kNotice);
+}
+
+// The log is set up once, on the window's first appearance, before any click
+// can reach it. Later activations (after every message box, after switching
+// to another program) must not start the log over.
+void TKlingenmass::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (activated_)
+        return;
+    activated_ = true;
+    platform::RunHandler(this, [this] { FormActivate(); });
+}
+
+void TKlingenmass::FormActivate()
+{
+    log_.ComparisonRow = 1;
+    log_.NewComparisonArmed = true;
+    for (int row = 1; row < LogGrid::InitialRows; ++row)
+        LabelRow(row);
+    const QString headers[] = {QStringLiteral("Waffe 1"), QStringLiteral("AT-Mod."),
+                               QStringLiteral("PA-Mod."), QStringLiteral("Waffe 2"),
+                               QStringLiteral("AT-Mod."), QStringLiteral("PA-Mod.")};
+    for (int column = 1; column < LogGrid::Columns; ++column)
+        SG1->SetHeader(column, headers[column - 1]);
+}
+
+void TKlingenmass::LabelRow(int row)
+{
+    SG1->SetRowLabel(row, QString::number(row) + QStringLiteral(". Vergleich"));
+}
+
+void TKlingenmass::C1Change()
+{
+    ShowWeaponValues(ChosenPosition(*C1), Edit1, Edit2);
+    ShowWeaponValues(ChosenPosition(*C2), Edit3, Edit4);
+}
+
+void TKlingenmass::ShowWeaponValues(int position, QLineEdit *attackBox, QLineEdit *parryBox)
+{
+    const std::optional<WeaponEntry> weapon = WeaponTable::EntryAt(position);
+    if (!weapon)
+        return;
+    attackBox->setText(ValueText(weapon->Attack));
+    parryBox->setText(ValueText(weapon->Parry));
+}
+
+void TKlingenmass::Button1Click()
+{
+    if (!log_.NewComparisonArmed) {
+        platform::ShowMessage(this, kReminder);
+        return;
+    }
+    // Disarmed before reading, so a failed reading also spends the row.
+    log_.NewComparisonArmed = false;
+    const std::int32_t at1 = ReadValue(Edit1);
+    const std::int32_t pa1 = ReadValue(Edit2);
+    const std::int32_t at2 = ReadValue(Edit3);
+    const std::int32_t pa2 = ReadValue(Edit4);
+
+    const int row = log_.ComparisonRow;
+    SG1->SetCell(1, row, SideName(ComboBox1, QStringLiteral("Spieler"), C1));
+    SG1->SetCell(4, row, SideName(ComboBox2, QStringLiteral("NPC"), C2));
+    const ModifierSet modifiers = ComputeModifiers(at1, pa1, at2, pa2);
+    SG1->SetCell(2, row, ValueText(modifiers.AttackModifier1));
+    SG1->SetCell(6, row, ValueText(modifiers.ParryModifier2));
+    SG1->SetCell(5, row, ValueText(modifiers.AttackModifier2));
+    SG1->SetCell(3, row, ValueText(modifiers.ParryModifier1));
+}
+
+// Each new row costs the grid memory, so the row number stays far below the
+// range of int long before memory runs out.
+void TKlingenmass::Button2Click()
+{
+    log_.NewComparisonArmed = true;
+    ++log_.ComparisonRow;
+    if (log_.ComparisonRow >= SG1->RowCount()) {
+        SG1->EnsureRow(log_.ComparisonRow);
+        LabelRow(log_.ComparisonRow);
+    }
+}
+
+void TKlingenmass::BitBtn1Click()
+{
+    close();
+}
+
+} // namespace klingenmass

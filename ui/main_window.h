@@ -1,0 +1,74 @@
+#pragma once
+
+// The Klingenmass window. The handlers read like the steps they carry out:
+// weapon lists -> value boxes (C1Change), value boxes and names -> core rule ->
+// one log row (Button1Click), next row (Button2Click).
+
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace klingenmass {
+
+class LogGrid;
+
+// Which log row the next comparison goes to, and whether it may be computed
+// now: one computation per row, re-armed by "Neuer Vergleich".
+struct ComparisonLogState {
+    int ComparisonRow = 0;
+    bool NewComparisonArmed = false;
+};
+
+class TKlingenmass : public QWidget {
+    Q_OBJECT
+public:
+    explicit TKlingenmass(QWidget *parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void FormCreate();
+    void FormActivate();
+    void C1Change();
+    void Button1Click();
+    void Button2Click();
+    void BitBtn1Click();
+
+    void SetUpWindow();
+    void SetUpWeaponLists();
+    void ConnectHandlers();
+    void SetTabOrder();
+    void ShowWeaponValues(int position, QLineEdit *attackBox, QLineEdit *parryBox);
+    void LabelRow(int row);
+
+    QLabel *const Label1;
+    QLabel *const Label2;
+    QLineEdit *const Edit1;
+    QLineEdit *const Edit2;
+    QLabel *const Label3;
+    QLabel *const Label4;
+    QLabel *const Label5;
+    QLineEdit *const Edit3;
+    QLineEdit *const Edit4;
+    QPushButton *const Button1;
+    QLabel *const Label6;
+    QLabel *const Label7;
+    QPushButton *const BitBtn1;
+    QLabel *const Label14;
+    QLabel *const Label15;
+    QPushButton *const Button2;
+    LogGrid *const SG1;
+    QComboBox *const C1;
+    QComboBox *const C2;
+    QComboBox *const ComboBox1;
+    QComboBox *const ComboBox2;
+
+    ComparisonLogState log_;
+    bool activated_ = false;
+};
+
+} // namespace klingenmass

@@ -1,0 +1,77 @@
+#include "platform.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QLibraryInfo>
+#include <QMessageBox>
+#include <QTranslator>
+
+namespace klingenmass::platform {
+
+QString ProgramTitleFromPath(const QString &programPath)
+{
+    const QString fileName = QFileInfo(programPath).fileName();
+    const QString stem = fileName.left(fileName.indexOf(QLatin1Char('.')));
+    return stem.left(1) + stem.mid(1).toLower();
+}
+
+QString ProgramTitle()
+{
+    return ProgramTitleFromPath(QCoreApplication::applicationFilePath());
+}
+
+void PrepareApplication(QApplication &application)
+{
+    QApplication::setApplicationDisplayName(ProgramTitle());
+    // Without the catalogue Qt's own texts stay English; that is no reason to fail.
+    auto *translator = new QTranslator(&application);
+    if (translator->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"),
+                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+}
+
+namespace {
+
+void ShowBox(QWidget *parent, QMessageBox::Icon icon, const QString &text)
+{
+    QMessageBox box(icon, ProgramTitle(), text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+} // namespace
+
+void ShowMessage(QWidget *parent, const QString &text)
+{
+    ShowBox(parent, QMessageBox::NoIcon, text);
+}
+
+QString ErrorBoxText(const QString &message)
+{
+    if (!message.isEmpty() && message.back() > QLatin1Char('.'))
+        return message + QLatin1Char('.');
+    return message;
+}
+
+void ShowErrorBox(QWidget *parent, const QString &message)
+{
+    ShowBox(parent, QMessageBox::Critical, ErrorBoxText(message));
+}
+
+QFont ResolveFont(const QStringList &families, int pixelSize, bool bold)
+{
+    QFont font;
+    const QStringList installed = QFontDatabase::families();
+    for (const QString &family : families) {
+        if (installed.contains(family, Qt::CaseInsensitive)) {
+            font.setFamily(family);
+            break;
+        }
+    }
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+} // namespace klingenmass::platform

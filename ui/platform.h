@@ -1,0 +1,59 @@
+#pragma once
+
+// The small layer between the window's handlers and Qt: the program title,
+// the modal message window, the error box and the boundary that keeps an
+// exception from leaving an event handler.
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+#include <exception>
+#include <utility>
+
+class QApplication;
+class QWidget;
+
+namespace klingenmass::platform {
+
+// The program file's name without folder and without everything from its first
+// full stop on, every letter after the first in lower case.
+QString ProgramTitleFromPath(const QString &programPath);
+QString ProgramTitle();
+
+// Sets the display name and loads Qt's German texts for its own dialogs and menus.
+void PrepareApplication(QApplication &application);
+
+// A modal window with the text, one "OK" button and no icon.
+void ShowMessage(QWidget *parent, const QString &text);
+
+// The error box appends a full stop unless the message already ends in a
+// character that sorts at or before ".".
+QString ErrorBoxText(const QString &message);
+void ShowErrorBox(QWidget *parent, const QString &message);
+
+// Runs one event handler: an exception leaving it is shown in the error box,
+// the rest of the handler is skipped and the program goes on. Qt's event loop
+// must never see an exception.
+template <typename Handler> void RunHandler(QWidget *owner, Handler &&handler) noexcept
+{
+    try {
+        std::forward<Handler>(handler)();
+    } catch (const std::exception &error) {
+        ShowErrorBox(owner, QString::fromUtf8(error.what()));
+    } catch (...) {
+        ShowErrorBox(owner, QStringLiteral("Unbekannter Fehler"));
+    }
+}
+
+// A slot for connect() that runs a member handler inside RunHandler.
+template <typename Owner> auto Handler(Owner *owner, void (Owner::*handler)())
+{
+    return [owner, handler] { RunHandler(owner, [owner, handler] { (owner->*handler)(); }); };
+}
+
+// The first of the wanted typefaces that is installed, else the system's
+// choice; asking only for installed families spares Qt a costly alias search.
+QFont ResolveFont(const QStringList &families, int pixelSize, bool bold = false);
+
+} // namespace klingenmass::platform

@@ -5,7 +5,9 @@
 
 int main(int argc, char *argv[])
 {
+    klingenmass::platform::StartupGuard startup;
     QApplication application(argc, argv);
+    startup.Started();
     klingenmass::platform::PrepareApplication(application);
     klingenmass::TKlingenmass window;
     window.show();

@@ -1,6 +1,10 @@
 #include "log_grid.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 
 #include <array>
 
@@ -58,6 +62,64 @@ LogGrid::LogGrid(QWidget *parent) : QTableWidget(0, Columns - 1, parent)
     EnsureRow(InitialRows - 1);
     setRowHeight(0, 23);
     setRowHeight(4, 22);
+    AddCopyAction();
+}
+
+void LogGrid::AddCopyAction()
+{
+    auto *copy = new QAction(QStringLiteral("Kopieren"), this);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetShortcut);
+    copy->setShortcutVisibleInContextMenu(true);
+    connect(copy, &QAction::triggered, this, &LogGrid::CopySelection);
+    addAction(copy);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+// The item view would copy only the current cell; the log copies the whole
+// selected rectangle.
+void LogGrid::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Copy)) {
+        CopySelection();
+        return;
+    }
+    QTableWidget::keyPressEvent(event);
+}
+
+void LogGrid::CopySelection() const
+{
+    const QString text = SelectionText();
+    if (!text.isEmpty())
+        QGuiApplication::clipboard()->setText(text);
+}
+
+QString LogGrid::SelectionText() const
+{
+    const QList<QTableWidgetSelectionRange> ranges = selectedRanges();
+    if (ranges.isEmpty())
+        return QString();
+    const QTableWidgetSelectionRange &range = ranges.first();
+    const bool withHeaders = range.topRow() == 0 && range.bottomRow() == rowCount() - 1;
+    const bool withLabels = range.leftColumn() == 0 && range.rightColumn() == columnCount() - 1;
+    // Grid rows and columns: the table's own are shifted by the header row and label column.
+    const int firstRow = withHeaders ? 0 : range.topRow() + 1;
+    const int firstColumn = withLabels ? 0 : range.leftColumn() + 1;
+    QStringList lines;
+    for (int row = firstRow; row <= range.bottomRow() + 1; ++row) {
+        QStringList cells;
+        for (int column = firstColumn; column <= range.rightColumn() + 1; ++column)
+            cells << GridText(column, row);
+        lines << cells.join(QLatin1Char('\t'));
+    }
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+QString LogGrid::GridText(int column, int row) const
+{
+    if (row == 0)
+        return column == 0 ? QString() : Header(column);
+    return column == 0 ? RowLabel(row) : Cell(column, row);
 }
 
 void LogGrid::EnsureRow(int row)

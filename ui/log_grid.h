@@ -28,8 +28,19 @@ public:
     QString RowLabel(int row) const;
     QString Cell(int column, int row) const;
 
+    // The selected rectangle as tab-separated lines for a spreadsheet. A
+    // selection made through the headers (whole rows or whole columns) brings
+    // the row labels or the column headers along.
+    QString SelectionText() const;
+    void CopySelection() const;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void SetUpRows(int firstRow);
+    void AddCopyAction();
+    QString GridText(int column, int row) const;
 };
 
 } // namespace klingenmass

@@ -162,6 +162,7 @@ TKlingenmass::TKlingenmass(QWidget *parent)
     SetUpWindow();
     SetUpWeaponLists();
     SetTabOrder();
+    DescribeForScreenReaders();
     ConnectHandlers();
     platform::RunHandler(this, [this] { FormCreate(); });
 }
@@ -194,6 +195,46 @@ void TKlingenmass::SetTabOrder()
                               Button2, SG1,   C1,    C2,    ComboBox1, ComboBox2};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
+}
+
+namespace {
+
+void Describe(QWidget *control, const QString &name, const QString &description = QString())
+{
+    control->setAccessibleName(name);
+    control->setAccessibleDescription(description);
+    // Qt announces an editable list by its text; its text field carries the name.
+    if (auto *list = qobject_cast<QComboBox *>(control))
+        Describe(list->lineEdit(), name, description);
+}
+
+} // namespace
+
+// A screen reader should say what a control is for, not "Edit1".
+void TKlingenmass::DescribeForScreenReaders()
+{
+    Describe(Edit1, QStringLiteral("Attackewert Waffe 1"));
+    Describe(Edit2, QStringLiteral("Paradewert Waffe 1"));
+    Describe(Edit3, QStringLiteral("Attackewert Waffe 2"));
+    Describe(Edit4, QStringLiteral("Paradewert Waffe 2"));
+    const QString weaponHelp =
+        QStringLiteral("Waffe aus der Liste wählen oder einen Teil des Namens eintippen");
+    Describe(C1, QStringLiteral("Waffe 1"), weaponHelp);
+    Describe(C2, QStringLiteral("Waffe 2"), weaponHelp);
+    Describe(ComboBox1, QStringLiteral("Name Seite 1"),
+             QStringLiteral("Steht hier „Spieler“, kommt der Name von Waffe 1 in die Liste"));
+    Describe(ComboBox2, QStringLiteral("Name Seite 2"),
+             QStringLiteral("Steht hier „NPC“, kommt der Name von Waffe 2 in die Liste"));
+    Describe(Button1, QStringLiteral("Berechne"),
+             QStringLiteral("Trägt die Modifikatoren beider Waffen in die aktuelle Zeile ein"));
+    Describe(Button2, QStringLiteral("Neuer Vergleich"), QStringLiteral("Geht zur nächsten Zeile der Liste"));
+    Describe(BitBtn1, QStringLiteral("Schließen"), QStringLiteral("Beendet das Programm"));
+    Describe(SG1, QStringLiteral("Vergleichsliste"),
+             QStringLiteral("Eine Zeile je Vergleich: Waffe, AT-Mod. und PA-Mod. beider Seiten"));
+    const std::pair<QLabel *, QWidget *> labelled[] = {{Label2, C1},    {Label5, C2},    {Label3, Edit1},
+                                                       {Label7, Edit2}, {Label6, Edit3}, {Label4, Edit4}};
+    for (const auto &[label, control] : labelled)
+        label->setBuddy(control);
 }
 
 void TKlingenmass::ConnectHandlers()

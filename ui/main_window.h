@@ -42,6 +42,7 @@ private:
     void SetUpWeaponLists();
     void ConnectHandlers();
     void SetTabOrder();
+    void DescribeForScreenReaders();
     void ShowWeaponValues(int position, QLineEdit *attackBox, QLineEdit *parryBox);
     void LabelRow(int row);
 

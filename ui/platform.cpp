@@ -3,9 +3,13 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QTranslator>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace klingenmass::platform {
 
@@ -21,9 +25,59 @@ QString ProgramTitle()
     return ProgramTitleFromPath(QCoreApplication::applicationFilePath());
 }
 
+namespace {
+
+struct HeldMessage {
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+};
+
+QtMessageHandler handlerBeforeStart = nullptr;
+QList<HeldMessage> heldMessages;
+
+void HoldOrGiveUp(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtFatalMsg) {
+        std::fputs("Klingenmass: Keine grafische Anzeige erreichbar (DISPLAY oder WAYLAND_DISPLAY prüfen).\n",
+                   stderr);
+        std::_Exit(1);
+    }
+    heldMessages.append({type, QByteArray(context.category), message});
+}
+
+} // namespace
+
+StartupGuard::StartupGuard()
+{
+    handlerBeforeStart = qInstallMessageHandler(HoldOrGiveUp);
+}
+
+StartupGuard::~StartupGuard()
+{
+    Started();
+}
+
+void StartupGuard::Started()
+{
+    if (!handlerBeforeStart)
+        return;
+    qInstallMessageHandler(handlerBeforeStart);
+    for (const HeldMessage &held : std::exchange(heldMessages, {})) {
+        const QMessageLogContext context(nullptr, 0, nullptr, held.category.constData());
+        handlerBeforeStart(held.type, context, held.text);
+    }
+    handlerBeforeStart = nullptr;
+}
+
 void PrepareApplication(QApplication &application)
 {
     QApplication::setApplicationDisplayName(ProgramTitle());
+    QGuiApplication::setDesktopFileName(QStringLiteral("de.klingenmass.Klingenmass"));
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/icons/48x48/de.klingenmass.Klingenmass.png"), QSize(48, 48));
+    icon.addFile(QStringLiteral(":/icons/32x32/de.klingenmass.Klingenmass.png"), QSize(32, 32));
+    QApplication::setWindowIcon(icon);
     // Without the catalogue Qt's own texts stay English; that is no reason to fail.
     auto *translator = new QTranslator(&application);
     if (translator->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"),

@@ -21,6 +21,20 @@ namespace klingenmass::platform {
 QString ProgramTitleFromPath(const QString &programPath);
 QString ProgramTitle();
 
+// Qt answers a missing display with several lines of plugin diagnostics and
+// an abort. While the application object is being built, this holds Qt's
+// messages back; if the start fails, the user reads one clear German line and
+// the program exits with code 1. Started() passes the held messages on.
+class StartupGuard {
+public:
+    StartupGuard();
+    ~StartupGuard();
+    StartupGuard(const StartupGuard &) = delete;
+    StartupGuard &operator=(const StartupGuard &) = delete;
+
+    void Started();
+};
+
 // Sets the display name and loads Qt's German texts for its own dialogs and menus.
 void PrepareApplication(QApplication &application);
 

@@ -2,6 +2,7 @@
 #include "main_window.h"
 #include "message_box_watcher.h"
 #include "platform.h"
+#include "window_driver.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -11,8 +12,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
-
-#include <memory>
 
 using klingenmass::LogGrid;
 using klingenmass::TKlingenmass;
@@ -61,90 +60,32 @@ private slots:
     void closeButtonEndsWithoutQuestion();
 
 private:
-    template <typename T> T *Control(const char *name) const
-    {
-        auto *control = window_->findChild<T *>(QLatin1String(name));
-        if (!control)
-            qFatal("no control %s", name);
-        return control;
-    }
-    LogGrid *Grid() const { return Control<LogGrid>("SG1"); }
-    QStringList RowCells(int row) const;
-    void Click(const char *button);
-    void Retype(QWidget *target, const QString &text);
-    void TypeIntoList(const char *list, const QString &text);
-    void Choose(const char *list, int position);
-    void CloseOpenPopup();
+    template <typename T> T *Control(const char *name) const { return driver_.Control<T>(name); }
+    LogGrid *Grid() const { return driver_.Grid(); }
+    QStringList RowCells(int row) const { return driver_.RowCells(row); }
+    void Click(const char *button) const { driver_.Click(button); }
+    void Retype(QWidget *target, const QString &text) const { driver_.Retype(target, text); }
+    void TypeIntoList(const char *list, const QString &text) const { driver_.TypeIntoList(list, text); }
+    void Choose(const char *list, int position) const { driver_.Choose(list, position); }
 
     MessageBoxWatcher watcher_;
-    std::unique_ptr<TKlingenmass> window_;
+    WindowDriver driver_;
+    TKlingenmass *window_ = nullptr;
     QList<SeenMessage> notice_;
 };
 
 void MainWindowTest::init()
 {
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
-    window_ = std::make_unique<TKlingenmass>();
+    QVERIFY(driver_.Start());
+    window_ = driver_.Window();
     notice_ = watcher_.Take();
-    window_->show();
-    // On a bare X server no window manager hands out the focus; do what it would.
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-    window_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
 }
 
 void MainWindowTest::cleanup()
 {
-    window_.reset();
+    driver_.Stop();
     QCOMPARE(watcher_.Take().size(), 0);
-}
-
-QStringList MainWindowTest::RowCells(int row) const
-{
-    QStringList cells;
-    for (int column = 1; column < LogGrid::Columns; ++column)
-        cells << Grid()->Cell(column, row);
-    return cells;
-}
-
-void MainWindowTest::Click(const char *button)
-{
-    QTest::mouseClick(Control<QPushButton>(button), Qt::LeftButton);
-}
-
-// As a user does it: click into the box, select everything, type over it.
-void MainWindowTest::Retype(QWidget *target, const QString &text)
-{
-    QTest::mouseClick(target, Qt::LeftButton);
-    QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
-    if (text.isEmpty())
-        QTest::keyClick(target, Qt::Key_Backspace);
-    else
-        QTest::keyClicks(target, text);
-}
-
-void MainWindowTest::TypeIntoList(const char *list, const QString &text)
-{
-    Retype(Control<QComboBox>(list)->lineEdit(), text);
-    CloseOpenPopup();
-}
-
-void MainWindowTest::CloseOpenPopup()
-{
-    if (QWidget *popup = QApplication::activePopupWidget())
-        QTest::keyClick(popup, Qt::Key_Escape);
-}
-
-void MainWindowTest::Choose(const char *list, int position)
-{
-    auto *combo = Control<QComboBox>(list);
-    combo->showPopup();
-    QAbstractItemView *view = combo->view();
-    QTRY_VERIFY(view->isVisible());
-    const QModelIndex entry = view->model()->index(position, 0);
-    view->scrollTo(entry);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(entry).center());
-    QTRY_VERIFY(!view->isVisible());
 }
 
 void MainWindowTest::showsTheNoticeBeforeTheWindow()
@@ -448,8 +389,7 @@ void MainWindowTest::changeOfEitherListRefillsBothPairs()
 void MainWindowTest::typedTextNeverBecomesAnEntry()
 {
     auto *list = Control<QComboBox>("C1");
-    Retype(list->lineEdit(), QStringLiteral("Eigene Waffe"));
-    CloseOpenPopup();
+    TypeIntoList("C1", QStringLiteral("Eigene Waffe"));
     QTest::keyClick(list->lineEdit(), Qt::Key_Return);
     QCOMPARE(list->count(), 131);
     QCOMPARE(list->currentText(), QStringLiteral("Eigene Waffe"));
@@ -469,7 +409,7 @@ void MainWindowTest::laterActivationsKeepTheLog()
     other.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&other));
     window_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    QVERIFY(QTest::qWaitForWindowActive(window_));
 
     Click("Button1");
     QCOMPARE(watcher_.Take().size(), 1);
@@ -486,7 +426,7 @@ void MainWindowTest::tabWalksTheControlsInOrder()
     QStringList visited;
     for (int i = 0; i < 12; ++i) {
         QWidget *focus = QApplication::focusWidget();
-        while (focus && focus->parentWidget() != window_.get())
+        while (focus && focus->parentWidget() != window_)
             focus = focus->parentWidget();
         QVERIFY(focus);
         visited << focus->objectName();

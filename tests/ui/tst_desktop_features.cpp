@@ -1,0 +1,297 @@
+#include "message_box_watcher.h"
+#include "platform.h"
+#include "window_driver.h"
+
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QCompleter>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+constexpr int kArbach = 2;
+constexpr int kDolch = 15;
+
+// Opens a widget's context menu as a right-click does, records the entries it
+// shows and picks the one named, or closes it with Escape.
+QStringList UseContextMenu(QWidget *target, const QString &pick = QString())
+{
+    QStringList entries;
+    bool answered = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible() || answered)
+            return;
+        answered = true;
+        QAction *chosen = nullptr;
+        for (QAction *action : menu->actions()) {
+            if (action->isSeparator())
+                continue;
+            // The shortcut stands after a tab; the entry's own text comes first.
+            const QString text = action->text().section(QLatin1Char('\t'), 0, 0);
+            entries << text;
+            if (text == pick)
+                chosen = action;
+        }
+        if (chosen)
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+        else
+            QTest::keyClick(menu, Qt::Key_Escape);
+    });
+    poll.start(5);
+    const QPoint position = target->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, position, target->mapToGlobal(position));
+    QApplication::sendEvent(target, &event);
+    if (!QTest::qWaitFor([&] { return answered && !QApplication::activePopupWidget(); }))
+        entries << QStringLiteral("(menu did not close)");
+    return entries;
+}
+
+} // namespace
+
+class DesktopFeaturesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { DropOffscreenPlatformNoise(); }
+    void init();
+    void cleanup();
+
+    void editMenusSpeakGerman_data();
+    void editMenusSpeakGerman();
+    void controlsHaveGermanAccessibleNames_data();
+    void controlsHaveGermanAccessibleNames();
+    void typingOffersMatchingWeapons();
+    void choosingFromTheSearchChoosesTheWeapon();
+    void copiesTheSelectedRectangle_data();
+    void copiesTheSelectedRectangle();
+    void contextMenuCopiesToo();
+    void windowCarriesTheIcon();
+
+private:
+    void LogArbachAgainstDolch(int rows);
+    QStringList SearchOffers() const;
+
+    MessageBoxWatcher watcher_;
+    WindowDriver driver_;
+};
+
+void DesktopFeaturesTest::init()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    QVERIFY(driver_.Start());
+    watcher_.Take();
+    QGuiApplication::clipboard()->clear();
+}
+
+void DesktopFeaturesTest::cleanup()
+{
+    driver_.Stop();
+    QCOMPARE(watcher_.Take().size(), 0);
+}
+
+void DesktopFeaturesTest::LogArbachAgainstDolch(int rows)
+{
+    driver_.Choose("C1", kArbach);
+    driver_.Choose("C2", kDolch);
+    for (int row = 1; row <= rows; ++row) {
+        if (row > 1)
+            driver_.Click("Button2");
+        driver_.Click("Button1");
+    }
+}
+
+QStringList DesktopFeaturesTest::SearchOffers() const
+{
+    QAbstractItemView *popup = driver_.Control<QComboBox>("C1")->completer()->popup();
+    QStringList offers;
+    if (!popup->isVisible())
+        return offers;
+    for (int row = 0; row < popup->model()->rowCount(); ++row)
+        offers << popup->model()->index(row, 0).data().toString();
+    return offers;
+}
+
+void DesktopFeaturesTest::editMenusSpeakGerman_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::newRow("value box") << "Edit1";
+    QTest::newRow("weapon list") << "C1";
+    QTest::newRow("name box") << "ComboBox2";
+}
+
+void DesktopFeaturesTest::editMenusSpeakGerman()
+{
+    QFETCH(QString, control);
+    QWidget *target = driver_.Control<QWidget>(control.toLatin1().constData());
+    if (auto *list = qobject_cast<QComboBox *>(target))
+        target = list->lineEdit();
+    const QStringList entries = UseContextMenu(target);
+    QVERIFY2(entries.size() >= 6, qPrintable(entries.join(QLatin1Char('|'))));
+    for (const QString &expected :
+         {QStringLiteral("&Rückgängig"), QStringLiteral("&Ausschneiden"), QStringLiteral("&Kopieren"),
+          QStringLiteral("Einf&ügen"), QStringLiteral("Alles auswählen")})
+        QVERIFY2(entries.contains(expected), qPrintable(entries.join(QLatin1Char('|'))));
+}
+
+void DesktopFeaturesTest::controlsHaveGermanAccessibleNames_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Edit1") << "Edit1"
+                           << "Attackewert Waffe 1";
+    QTest::newRow("Edit2") << "Edit2"
+                           << "Paradewert Waffe 1";
+    QTest::newRow("Edit3") << "Edit3"
+                           << "Attackewert Waffe 2";
+    QTest::newRow("Edit4") << "Edit4"
+                           << "Paradewert Waffe 2";
+    QTest::newRow("C1") << "C1"
+                        << "Waffe 1";
+    QTest::newRow("C2") << "C2"
+                        << "Waffe 2";
+    QTest::newRow("ComboBox1") << "ComboBox1"
+                               << "Name Seite 1";
+    QTest::newRow("ComboBox2") << "ComboBox2"
+                               << "Name Seite 2";
+    QTest::newRow("Button1") << "Button1"
+                             << "Berechne";
+    QTest::newRow("Button2") << "Button2"
+                             << "Neuer Vergleich";
+    QTest::newRow("BitBtn1") << "BitBtn1"
+                             << "Schließen";
+    QTest::newRow("SG1") << "SG1"
+                         << "Vergleichsliste";
+    QTest::newRow("Label3") << "Label3"
+                            << "Attackewert:";
+}
+
+void DesktopFeaturesTest::controlsHaveGermanAccessibleNames()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    QWidget *target = driver_.Control<QWidget>(control.toLatin1().constData());
+    // Qt reports an editable list by its text; the screen reader names the
+    // text field inside it, which is where typing goes.
+    if (auto *list = qobject_cast<QComboBox *>(target))
+        target = list->lineEdit();
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(target);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->text(QAccessible::Name), name);
+}
+
+void DesktopFeaturesTest::typingOffersMatchingWeapons()
+{
+    auto *line = driver_.Control<QComboBox>("C1")->lineEdit();
+    driver_.Retype(line, QStringLiteral("säbel"));
+    QTRY_COMPARE(SearchOffers(), (QStringList{"Amazonensäbel ", "Kusliker Säbel", "Säbel (Scharfe Hiebwaffe)",
+                                              "Säbel (Schwerter)"}));
+    // Offers alone choose nothing: the typed text is no weapon's name.
+    QCOMPARE(driver_.Control<QLineEdit>("Edit1")->text(), QStringLiteral("0"));
+    WindowDriver::CloseOpenPopup();
+    QTRY_COMPARE(SearchOffers(), QStringList());
+    QCOMPARE(driver_.Control<QComboBox>("C1")->currentText(), QStringLiteral("säbel"));
+}
+
+void DesktopFeaturesTest::choosingFromTheSearchChoosesTheWeapon()
+{
+    auto *list = driver_.Control<QComboBox>("C2");
+    driver_.Retype(list->lineEdit(), QStringLiteral("LIKER"));
+    QAbstractItemView *popup = list->completer()->popup();
+    QTRY_VERIFY(popup->isVisible());
+    QCOMPARE(popup->model()->rowCount(), 1);
+    const QModelIndex offer = popup->model()->index(0, 0);
+    QTest::mouseClick(popup->viewport(), Qt::LeftButton, {}, popup->visualRect(offer).center());
+    QTRY_VERIFY(!popup->isVisible());
+
+    QCOMPARE(list->currentText(), QStringLiteral("Kusliker Säbel"));
+    QCOMPARE(driver_.Control<QLineEdit>("Edit3")->text(), QStringLiteral("7"));
+    QCOMPARE(driver_.Control<QLineEdit>("Edit4")->text(), QStringLiteral("6"));
+    driver_.Click("Button1");
+    QCOMPARE(driver_.RowCells(1)[3], QStringLiteral("Kusliker Säbel"));
+}
+
+void DesktopFeaturesTest::copiesTheSelectedRectangle_data()
+{
+    QTest::addColumn<QString>("selection");
+    QTest::addColumn<QString>("copied");
+    QTest::newRow("cells only") << "cells"
+                                << "Arbach\t0\t0\nArbach\t0\t0\n";
+    QTest::newRow("whole row brings its label") << "row"
+                                                << "2. Vergleich\tArbach\t0\t0\tDolch\t5\t6\n";
+    QTest::newRow("everything brings headers and labels")
+        << "all"
+        << "\tWaffe 1\tAT-Mod.\tPA-Mod.\tWaffe 2\tAT-Mod.\tPA-Mod.\n"
+           "1. Vergleich\tArbach\t0\t0\tDolch\t5\t6\n";
+}
+
+void DesktopFeaturesTest::copiesTheSelectedRectangle()
+{
+    QFETCH(QString, selection);
+    QFETCH(QString, copied);
+    LogArbachAgainstDolch(2);
+    klingenmass::LogGrid *grid = driver_.Grid();
+    QWidget *cells = grid->viewport();
+    // Table coordinates: data row r of the log is table row r - 1.
+    const auto cellCentre = [grid](int row, int column) {
+        return grid->visualRect(grid->model()->index(row, column)).center();
+    };
+    if (selection == QLatin1String("cells")) {
+        QTest::mouseClick(cells, Qt::LeftButton, {}, cellCentre(0, 0));
+        QTest::mouseClick(cells, Qt::LeftButton, Qt::ShiftModifier, cellCentre(1, 2));
+    } else if (selection == QLatin1String("row")) {
+        QHeaderView *labels = grid->verticalHeader();
+        QTest::mouseClick(labels->viewport(), Qt::LeftButton, {},
+                          QPoint(labels->width() / 2, labels->sectionViewportPosition(1) + 5));
+    } else {
+        QTest::mouseClick(cells, Qt::LeftButton, {}, cellCentre(0, 0));
+        QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);
+    }
+    QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+    const QString text = QGuiApplication::clipboard()->text();
+    QVERIFY2(text.startsWith(copied), qPrintable(text.left(300)));
+    if (selection == QLatin1String("all"))
+        QCOMPARE(text.count(QLatin1Char('\n')), 100);
+    else
+        QCOMPARE(text, copied);
+}
+
+void DesktopFeaturesTest::contextMenuCopiesToo()
+{
+    LogArbachAgainstDolch(1);
+    klingenmass::LogGrid *grid = driver_.Grid();
+    const QPoint cell = grid->visualRect(grid->model()->index(0, 3)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
+    const QStringList entries = UseContextMenu(grid->viewport(), QStringLiteral("Kopieren"));
+    QCOMPARE(entries, QStringList{QStringLiteral("Kopieren")});
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Dolch\n"));
+}
+
+void DesktopFeaturesTest::windowCarriesTheIcon()
+{
+    const QList<QSize> sizes = driver_.Window()->windowIcon().availableSizes();
+    QVERIFY(sizes.contains(QSize(48, 48)));
+    QVERIFY(sizes.contains(QSize(32, 32)));
+}
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    klingenmass::platform::PrepareApplication(application);
+    DesktopFeaturesTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_desktop_features.moc"

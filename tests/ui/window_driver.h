@@ -1,0 +1,45 @@
+#pragma once
+
+#include "log_grid.h"
+#include "main_window.h"
+
+#include <QStringList>
+
+#include <memory>
+
+class QComboBox;
+class QWidget;
+
+// Drives a freshly started Klingenmass window the way a user does: clicks,
+// typing over a box's text, choosing a list entry from the opened list.
+class WindowDriver {
+public:
+    // Constructs the window (its notice is answered by a running
+    // MessageBoxWatcher), shows it and waits until it has the focus.
+    bool Start();
+    void Stop() { window_.reset(); }
+
+    klingenmass::TKlingenmass *Window() const { return window_.get(); }
+
+    template <typename T> T *Control(const char *name) const
+    {
+        auto *control = window_->findChild<T *>(QLatin1String(name));
+        if (!control)
+            qFatal("no control %s", name);
+        return control;
+    }
+    klingenmass::LogGrid *Grid() const { return Control<klingenmass::LogGrid>("SG1"); }
+    // Columns 1 to 6 of a log row.
+    QStringList RowCells(int row) const;
+
+    void Click(const char *button) const;
+    void Retype(QWidget *target, const QString &text) const;
+    void RetypeValue(const char *box, const QString &text) const;
+    void TypeIntoList(const char *list, const QString &text) const;
+    void Choose(const char *list, int position) const;
+    static void CloseOpenPopup();
+    static void TypeText(QWidget *target, const QString &text);
+
+private:
+    std::unique_ptr<klingenmass::TKlingenmass> window_;
+};

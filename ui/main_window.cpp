@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QCompleter>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -46,12 +47,23 @@ template <typename Widget> Widget *Named(Widget *widget, const char *name, const
     return widget;
 }
 
-QLabel *MakeLabel(QWidget *parent, const char *name, const QString &text, QPoint position, const QFont &font,
-                  Qt::GlobalColor color)
+// A stand-in typeface may run wider than the one the window was drawn with;
+// its size comes down until the text fits the label's designed width, so a
+// label never covers the box beside it.
+QFont FittedFont(QFont font, const QString &text, int width)
 {
-    auto *label = Named(new QLabel(text, parent), name, QRect(position, QSize()));
+    constexpr int kSmallestReadable = 9;
+    while (font.pixelSize() > kSmallestReadable && QFontMetrics(font).horizontalAdvance(text) > width)
+        font.setPixelSize(font.pixelSize() - 1);
+    return font;
+}
+
+QLabel *MakeLabel(QWidget *parent, const char *name, const QString &text, const QRect &design,
+                  const QFont &font, Qt::GlobalColor color)
+{
+    auto *label = Named(new QLabel(text, parent), name, design);
     label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
+    label->setFont(FittedFont(font, text, design.width()));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
@@ -59,9 +71,9 @@ QLabel *MakeLabel(QWidget *parent, const char *name, const QString &text, QPoint
     return label;
 }
 
-QLabel *MakeTitleLabel(QWidget *parent, const char *name, const QString &text, QPoint position, bool bold)
+QLabel *MakeTitleLabel(QWidget *parent, const char *name, const QString &text, const QRect &design, bool bold)
 {
-    return MakeLabel(parent, name, text, position, DecorativeFont(21, bold), Qt::green);
+    return MakeLabel(parent, name, text, design, DecorativeFont(21, bold), Qt::green);
 }
 
 QLineEdit *MakeValueBox(QWidget *parent, const char *name, QPoint position)
@@ -83,6 +95,9 @@ QComboBox *MakeEditableList(QWidget *parent, const char *name, const QRect &geom
     list->setEditable(true);
     list->setInsertPolicy(QComboBox::NoInsert);
     list->setMaxVisibleItems(kVisibleListEntries);
+    // A chosen name is shown from its start, as a name is read.
+    QObject::connect(list, &QComboBox::currentIndexChanged, list->lineEdit(),
+                     [list] { list->lineEdit()->home(false); });
     return list;
 }
 
@@ -136,21 +151,21 @@ QString ValueText(std::int64_t value)
 } // namespace
 
 TKlingenmass::TKlingenmass(QWidget *parent)
-    : QWidget(parent), Label1(MakeLabel(this, "Label1", QStringLiteral("Klingenmass"), {40, 8},
+    : QWidget(parent), Label1(MakeLabel(this, "Label1", QStringLiteral("Klingenmass"), {40, 8, 277, 49},
                                         DecorativeFont(48, true), Qt::red)),
-      Label2(MakeTitleLabel(this, "Label2", QStringLiteral("Waffe 1:"), {48, 96}, false)),
+      Label2(MakeTitleLabel(this, "Label2", QStringLiteral("Waffe 1:"), {48, 96, 62, 22}, false)),
       Edit1(MakeValueBox(this, "Edit1", {112, 128})), Edit2(MakeValueBox(this, "Edit2", {112, 160})),
-      Label3(MakeTitleLabel(this, "Label3", QStringLiteral("Attackewert:"), {8, 128}, true)),
-      Label4(MakeTitleLabel(this, "Label4", QStringLiteral("Paradewert:"), {400, 160}, true)),
-      Label5(MakeTitleLabel(this, "Label5", QStringLiteral("Waffe 2:"), {424, 96}, true)),
+      Label3(MakeTitleLabel(this, "Label3", QStringLiteral("Attackewert:"), {8, 128, 100, 22}, true)),
+      Label4(MakeTitleLabel(this, "Label4", QStringLiteral("Paradewert:"), {400, 160, 93, 22}, true)),
+      Label5(MakeTitleLabel(this, "Label5", QStringLiteral("Waffe 2:"), {424, 96, 66, 22}, true)),
       Edit3(MakeValueBox(this, "Edit3", {496, 128})), Edit4(MakeValueBox(this, "Edit4", {496, 160})),
       Button1(MakeButton(this, "Button1", QStringLiteral("Berechne"), {8, 192, 625, 65})),
-      Label6(MakeTitleLabel(this, "Label6", QStringLiteral("Attackewert:"), {392, 128}, true)),
-      Label7(MakeTitleLabel(this, "Label7", QStringLiteral("Paradewert:"), {8, 160}, true)),
+      Label6(MakeTitleLabel(this, "Label6", QStringLiteral("Attackewert:"), {392, 128, 100, 22}, true)),
+      Label7(MakeTitleLabel(this, "Label7", QStringLiteral("Paradewert:"), {8, 160, 93, 22}, true)),
       BitBtn1(MakeButton(this, "BitBtn1", QStringLiteral("&Schließen"), {8, 664, 625, 25})),
-      Label14(MakeLabel(this, "Label14", QStringLiteral("<- Geben sie hier die ->"), {264, 136}, DialogFont(),
-                        Qt::white)),
-      Label15(MakeLabel(this, "Label15", QStringLiteral("<- Werte der Waffen ein ->"), {256, 160},
+      Label14(MakeLabel(this, "Label14", QStringLiteral("<- Geben sie hier die ->"), {264, 136, 109, 13},
+                        DialogFont(), Qt::white)),
+      Label15(MakeLabel(this, "Label15", QStringLiteral("<- Werte der Waffen ein ->"), {256, 160, 126, 13},
                         DialogFont(), Qt::white)),
       Button2(MakeButton(this, "Button2", QStringLiteral("Neuer Vergleich"), {8, 272, 625, 25})),
       SG1(Named(new LogGrid(this), "SG1", {40, 304, 569, 345})),

@@ -1,5 +1,6 @@
 #include "modifier_rule.h"
 
+#include <array>
 #include <charconv>
 #include <optional>
 
@@ -25,33 +26,57 @@ PairingModifiers SettlePairing(std::int32_t attack, std::int32_t parry)
 constexpr std::uint64_t kMaxDecimal = 2147483647;
 constexpr std::uint64_t kMaxHex = 0xFFFFFFFF;
 
-std::optional<int> DigitValue(char c, int base)
+constexpr std::uint8_t kNotAHexDigit = 0xFF;
+
+// One load per character instead of a chain of range tests.
+constexpr std::array<std::uint8_t, 256> MakeHexDigitTable()
 {
-    int value = base;
-    if (c >= '0' && c <= '9')
-        value = c - '0';
-    else if (c >= 'a' && c <= 'f')
-        value = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F')
-        value = c - 'A' + 10;
-    if (value >= base)
-        return std::nullopt;
-    return value;
+    std::array<std::uint8_t, 256> table{};
+    table.fill(kNotAHexDigit);
+    for (std::uint8_t digit = 0; digit < 10; ++digit)
+        table['0' + digit] = digit;
+    for (std::uint8_t digit = 0; digit < 6; ++digit) {
+        table['a' + digit] = static_cast<std::uint8_t>(10 + digit);
+        table['A' + digit] = static_cast<std::uint8_t>(10 + digit);
+    }
+    return table;
 }
 
-// Reads one or more digits up to the end of the text, refusing any value above
-// limit; leading zeros are fine since only the value counts.
-std::optional<std::uint64_t> ReadDigits(std::string_view digits, int base, std::uint64_t limit)
+constexpr std::array<std::uint8_t, 256> kHexDigitValues = MakeHexDigitTable();
+
+// Each reader takes one or more digits up to the end of the text and refuses
+// any value above its limit; leading zeros are fine since only the value
+// counts. Checking the limit after every digit keeps the 64-bit sum far from
+// wrapping however long the text is.
+std::optional<std::uint64_t> ReadDecimalDigits(std::string_view digits)
 {
     if (digits.empty())
         return std::nullopt;
     std::uint64_t value = 0;
     for (const char c : digits) {
-        const std::optional<int> digit = DigitValue(c, base);
-        if (!digit)
+        // Unsigned, so bytes below '0' wrap around and one comparison rejects
+        // both sides of the digit range.
+        const unsigned digit = static_cast<unsigned char>(c) - unsigned{'0'};
+        if (digit > 9)
             return std::nullopt;
-        value = value * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(*digit);
-        if (value > limit)
+        value = value * 10 + digit;
+        if (value > kMaxDecimal)
+            return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<std::uint64_t> ReadHexDigits(std::string_view digits)
+{
+    if (digits.empty())
+        return std::nullopt;
+    std::uint64_t value = 0;
+    for (const char c : digits) {
+        const std::uint8_t digit = kHexDigitValues[static_cast<unsigned char>(c)];
+        if (digit == kNotAHexDigit)
+            return std::nullopt;
+        value = value << 4 | digit;
+        if (value > kMaxHex)
             return std::nullopt;
     }
     return value;
@@ -62,7 +87,7 @@ std::optional<std::int32_t> ReadNumber(std::string_view text)
     if (text.empty())
         return std::nullopt;
     if (text.front() == '$') {
-        const auto value = ReadDigits(text.substr(1), 16, kMaxHex);
+        const auto value = ReadHexDigits(text.substr(1));
         if (!value)
             return std::nullopt;
         return static_cast<std::int32_t>(static_cast<std::uint32_t>(*value));
@@ -70,11 +95,26 @@ std::optional<std::int32_t> ReadNumber(std::string_view text)
     const bool negative = text.front() == '-';
     if (negative || text.front() == '+')
         text.remove_prefix(1);
-    const auto magnitude = ReadDigits(text, 10, kMaxDecimal);
+    const auto magnitude = ReadDecimalDigits(text);
     if (!magnitude)
         return std::nullopt;
     const auto value = static_cast<std::int32_t>(*magnitude);
     return negative ? -value : value;
+}
+
+std::string_view WithoutLeadingBlanks(std::string_view text)
+{
+    std::size_t blanks = 0;
+    while (blanks < text.size() && text[blanks] == ' ')
+        ++blanks;
+    return text.substr(blanks);
+}
+
+// Kept out of line so that building the message costs the accepted path
+// nothing, not even a larger stack frame.
+[[noreturn, gnu::noinline, gnu::cold]] void Reject(std::string_view text)
+{
+    throw ConversionError(text);
 }
 
 } // namespace
@@ -88,17 +128,15 @@ ModifierSet ComputeModifiers(std::int32_t AT1, std::int32_t PA1, std::int32_t AT
 
 ConversionError::ConversionError(std::string_view text)
     // Built by concatenation: the text is data and never a format string.
-    : std::runtime_error("'" + std::string(text) + "' ist kein gültiger Integerwert")
+    : std::runtime_error(std::string("'").append(text).append("' ist kein gültiger Integerwert"))
 {
 }
 
 std::int32_t ParseValueText(std::string_view text)
 {
-    const std::size_t start = text.find_first_not_of(' ');
-    const std::string_view rest = start == std::string_view::npos ? std::string_view{} : text.substr(start);
-    const std::optional<std::int32_t> value = ReadNumber(rest);
+    const std::optional<std::int32_t> value = ReadNumber(WithoutLeadingBlanks(text));
     if (!value)
-        throw ConversionError(text);
+        Reject(text);
     return *value;
 }
 

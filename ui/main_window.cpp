@@ -182,6 +182,14 @@ TKlingenmass::TKlingenmass(QWidget *parent)
     platform::RunHandler(this, [this] { FormCreate(); });
 }
 
+// Taking the lists apart raises their change events; none may reach a window
+// that is already half destroyed.
+TKlingenmass::~TKlingenmass()
+{
+    for (QComboBox *list : {C1, C2})
+        list->blockSignals(true);
+}
+
 void TKlingenmass::SetUpWindow()
 {
     setObjectName(QStringLiteral("Klingenmass"));

@@ -26,6 +26,7 @@ class TKlingenmass : public QWidget {
     Q_OBJECT
 public:
     explicit TKlingenmass(QWidget *parent = nullptr);
+    ~TKlingenmass() override;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Line and branch coverage of core/ and ui/ from the whole test suite.
+# Prints the summary and writes an HTML report to build/coverage/html.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh test
+if ! command -v lcov >/dev/null || ! command -v genhtml >/dev/null; then
+    [ "$(id -u)" -eq 0 ] || { echo "Bitte als root ausführen: apt-get install -y lcov" >&2; exit 1; }
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq lcov >/dev/null
+fi
+build=build/coverage
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="--coverage -O0" >/dev/null
+cmake --build "$build" --parallel "$(nproc)"
+lcov --quiet --zerocounters --directory "$build"
+ctest --test-dir "$build" --parallel "$(nproc)" --output-on-failure >/dev/null
+lcov --quiet --capture --rc lcov_branch_coverage=1 --directory "$build" --output-file "$build/all.info" \
+    2>"$build/capture.log"
+lcov --quiet --rc lcov_branch_coverage=1 --extract "$build/all.info" "$PWD/core/*" "$PWD/ui/*" \
+    --output-file "$build/project.info"
+genhtml --quiet --branch-coverage --output-directory "$build/html" "$build/project.info" >/dev/null
+for part in core ui; do
+    echo "== $part/"
+    lcov --rc lcov_branch_coverage=1 --extract "$build/project.info" "$PWD/$part/*" --output-file "$build/$part.info" \
+        2>/dev/null | grep -E '^\s+(lines|branches)'
+done
+echo "HTML report: $build/html/index.html"

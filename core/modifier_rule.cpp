@@ -126,9 +126,18 @@ ModifierSet ComputeModifiers(std::int32_t AT1, std::int32_t PA1, std::int32_t AT
     return {a.attack, b.parry, b.attack, a.parry};
 }
 
+namespace {
+
+// Built by concatenation: the text is data and never a format string.
+std::string ConversionMessage(std::string_view text)
+{
+    return std::string("'").append(text).append("' ist kein gültiger Integerwert");
+}
+
+} // namespace
+
 ConversionError::ConversionError(std::string_view text)
-    // Built by concatenation: the text is data and never a format string.
-    : std::runtime_error(std::string("'").append(text).append("' ist kein gültiger Integerwert"))
+    : std::runtime_error(ConversionMessage(text)), message_(ConversionMessage(text))
 {
 }
 

@@ -23,11 +23,17 @@ struct ModifierSet {
 // the two earns its owner the gap as modifier, the higher one gets 0.
 ModifierSet ComputeModifiers(std::int32_t AT1, std::int32_t PA1, std::int32_t AT2, std::int32_t PA2);
 
-// Raised when a value box holds no valid number; what() is the German message
-// shown to the user.
+// Raised when a value box holds no valid number. Message() is the German text
+// shown to the user, complete even when the quoted text holds a NUL character
+// (where what(), a C string, would stop).
 class ConversionError : public std::runtime_error {
 public:
     explicit ConversionError(std::string_view text);
+
+    const std::string &Message() const noexcept { return message_; }
+
+private:
+    std::string message_;
 };
 
 // Reads a value box: leading blanks, then an optional sign and decimal digits

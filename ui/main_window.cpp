@@ -29,6 +29,7 @@ const QString kNotice = QStringLiteral("Klingenmass\n\n"
 constexpr QRect kOuterBounds{306, 33, 650, 721};
 constexpr QSize kClientSize{642, 694};
 constexpr int kVisibleListEntries = 8;
+constexpr int kValueBoxLength = 64;
 
 QFont DecorativeFont(int pixelSize, bool bold)
 {
@@ -76,9 +77,14 @@ QLabel *MakeTitleLabel(QWidget *parent, const char *name, const QString &text, c
     return MakeLabel(parent, name, text, design, DecorativeFont(21, bold), Qt::green);
 }
 
+// A value is at most eleven characters; the bound leaves ample room for
+// leading blanks and zeros while keeping an error box that quotes the text
+// readable, even after a megabyte landed on the clipboard.
 QLineEdit *MakeValueBox(QWidget *parent, const char *name, QPoint position)
 {
-    return Named(new QLineEdit(QStringLiteral("0"), parent), name, QRect(position, QSize(137, 21)));
+    auto *box = Named(new QLineEdit(QStringLiteral("0"), parent), name, QRect(position, QSize(137, 21)));
+    box->setMaxLength(kValueBoxLength);
+    return box;
 }
 
 // Enter and Return click the focused button only: no button is the default one.
@@ -117,6 +123,13 @@ void OfferMatchingWeapons(QComboBox *list)
     completer->setFilterMode(Qt::MatchContains);
     completer->setCaseSensitivity(Qt::CaseInsensitive);
     completer->setMaxVisibleItems(kVisibleListEntries);
+    // When typing ends (Return, or the focus leaves) Qt would pick the first
+    // entry that matches the text with the search's own, case-blind rules,
+    // turning "dolch" into "Dolch". A list chooses a weapon only by its exact
+    // name, which the list already does as the text changes.
+    QLineEdit *field = list->lineEdit();
+    QObject::disconnect(field, &QLineEdit::editingFinished, list, nullptr);
+    QObject::disconnect(field, &QLineEdit::returnPressed, list, nullptr);
 }
 
 void FillWeaponList(QComboBox *list, bool withEmptyEntry)

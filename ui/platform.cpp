@@ -1,5 +1,7 @@
 #include "platform.h"
 
+#include "modifier_rule.h"
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -10,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 
 namespace klingenmass::platform {
 
@@ -111,6 +114,19 @@ QString ErrorBoxText(const QString &message)
 void ShowErrorBox(QWidget *parent, const QString &message)
 {
     ShowBox(parent, QMessageBox::Critical, ErrorBoxText(message));
+}
+
+void ShowCurrentException(QWidget *owner) noexcept
+{
+    try {
+        throw;
+    } catch (const ConversionError &error) {
+        ShowErrorBox(owner, QString::fromStdString(error.Message()));
+    } catch (const std::exception &error) {
+        ShowErrorBox(owner, QString::fromUtf8(error.what()));
+    } catch (...) {
+        ShowErrorBox(owner, QStringLiteral("Unbekannter Fehler"));
+    }
 }
 
 QFont ResolveFont(const QStringList &families, int pixelSize, bool bold)

@@ -8,7 +8,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <exception>
 #include <utility>
 
 class QApplication;
@@ -46,6 +45,9 @@ void ShowMessage(QWidget *parent, const QString &text);
 QString ErrorBoxText(const QString &message);
 void ShowErrorBox(QWidget *parent, const QString &message);
 
+// Shows the exception being handled in the error box; call only from a catch block.
+void ShowCurrentException(QWidget *owner) noexcept;
+
 // Runs one event handler: an exception leaving it is shown in the error box,
 // the rest of the handler is skipped and the program goes on. Qt's event loop
 // must never see an exception.
@@ -53,10 +55,8 @@ template <typename Handler> void RunHandler(QWidget *owner, Handler &&handler) n
 {
     try {
         std::forward<Handler>(handler)();
-    } catch (const std::exception &error) {
-        ShowErrorBox(owner, QString::fromUtf8(error.what()));
     } catch (...) {
-        ShowErrorBox(owner, QStringLiteral("Unbekannter Fehler"));
+        ShowCurrentException(owner);
     }
 }
 

@@ -1,3 +1,4 @@
+#include "gui_test_main.h"
 #include "message_box_watcher.h"
 #include "platform.h"
 #include "window_driver.h"
@@ -283,15 +284,6 @@ void DesktopFeaturesTest::windowCarriesTheIcon()
     QVERIFY(sizes.contains(QSize(32, 32)));
 }
 
-int main(int argc, char *argv[])
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    klingenmass::platform::PrepareApplication(application);
-    DesktopFeaturesTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+KLINGENMASS_WINDOW_TEST_MAIN(DesktopFeaturesTest)
 
 #include "tst_desktop_features.moc"

@@ -1,3 +1,4 @@
+#include "gui_test_main.h"
 #include "log_grid.h"
 #include "main_window.h"
 #include "message_box_watcher.h"
@@ -358,9 +359,13 @@ void MainWindowTest::weaponChoiceFillsValueBoxes()
         Retype(Control<QLineEdit>(names[i]), QString::number(i + 1));
 
     const QByteArray listName = list.toLatin1();
-    if (position == kNone)
+    if (position == kNone) {
         TypeIntoList(listName.constData(), typed);
-    else
+        // Ending the typing must not pick a weapon the text did not name exactly.
+        QLineEdit *field = Control<QComboBox>(listName.constData())->lineEdit();
+        QTest::keyClick(field, Qt::Key_Return);
+        QTest::keyClick(field, Qt::Key_Tab);
+    } else
         Choose(listName.constData(), position);
 
     QStringList shown;
@@ -488,16 +493,6 @@ void MainWindowTest::closeButtonEndsWithoutQuestion()
     QCOMPARE(watcher_.Take().size(), 0);
 }
 
-int main(int argc, char *argv[])
-{
-    // Headless by default; CI runs the same tests once more on Xvfb.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    klingenmass::platform::PrepareApplication(application);
-    MainWindowTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+KLINGENMASS_WINDOW_TEST_MAIN(MainWindowTest)
 
 #include "tst_main_window.moc"

@@ -1,3 +1,4 @@
+#include "gui_test_main.h"
 #include "message_box_watcher.h"
 #include "platform.h"
 
@@ -96,14 +97,6 @@ void PlatformTest::qtTextsAreGerman()
     QCOMPARE(QCoreApplication::translate("QWidgetTextControl", "&Copy"), QStringLiteral("&Kopieren"));
 }
 
-int main(int argc, char *argv[])
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    klingenmass::platform::PrepareApplication(application);
-    PlatformTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+KLINGENMASS_WINDOW_TEST_MAIN(PlatformTest)
 
 #include "tst_platform.moc"

@@ -1,0 +1,272 @@
+// What users paste and how long they keep a session open: huge clipboard
+// contents, text from other scripts and programs, thousands of comparisons.
+
+#include "gui_test_main.h"
+#include "message_box_watcher.h"
+#include "platform.h"
+#include "window_driver.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
+
+#include <unistd.h>
+
+using klingenmass::LogGrid;
+
+namespace {
+
+const QString kChooseWeapon = QStringLiteral("Wählen sie eine Waffe");
+const QString kTitle = QStringLiteral("Klingenmass");
+// QLineEdit's own limit; a paste beyond it is cut off by Qt.
+constexpr qsizetype kBoxLimit = 32767;
+// Value boxes hold far less: a value is at most eleven characters.
+constexpr qsizetype kValueBoxLimit = 64;
+constexpr qsizetype kMegabyte = 1 << 20;
+constexpr int kComparisons = 3000;
+constexpr int kWarmUpComparisons = 200;
+// A row holds seven short texts; a few kilobytes each is far more than that
+// needs, and far less than a row that is copied or never freed again.
+constexpr qint64 kBytesPerRow = 8 * 1024;
+
+QString Repeated(const QString &piece, qsizetype size)
+{
+    QString text;
+    text.reserve(size);
+    while (text.size() < size)
+        text += piece;
+    text.truncate(size);
+    return text;
+}
+
+QString ConversionMessage(const QString &text)
+{
+    return QLatin1Char('\'') + text + QStringLiteral("' ist kein gültiger Integerwert.");
+}
+
+qint64 ResidentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.value(1).toLongLong() * sysconf(_SC_PAGESIZE);
+}
+
+} // namespace
+
+// AddressSanitizer holds freed memory back for 256 MB before reusing it; that
+// would count as growth of the log. A small quarantine still catches the use
+// of memory freed moments ago.
+extern "C" const char *__asan_default_options()
+{
+    return "quarantine_size_mb=4";
+}
+
+class HostileInputTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { DropOffscreenPlatformNoise(); }
+    void init();
+    void cleanup();
+
+    void megabyteNameIsLoggedAsTheBoxHoldsIt();
+    void megabyteValueIsQuotedAsTheBoxHoldsIt();
+    void unusualNamesAreLoggedAsGiven_data() { AddUnusualTexts(); }
+    void unusualNamesAreLoggedAsGiven();
+    void unusualValuesAreQuotedAsGiven_data() { AddUnusualTexts(); }
+    void unusualValuesAreQuotedAsGiven();
+    void thousandsOfComparisonsStayInTheLog();
+
+private:
+    static void AddUnusualTexts();
+    QLineEdit *Box(const char *name) const;
+    void Paste(const char *box, const QString &text);
+    void Click(const char *button);
+    void Compare(int first, int last);
+    void ExpectOneMessage(const QString &text, QMessageBox::Icon icon);
+
+    MessageBoxWatcher watcher_;
+    WindowDriver driver_;
+};
+
+void HostileInputTest::init()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    QVERIFY(driver_.Start());
+    watcher_.Take();
+}
+
+void HostileInputTest::cleanup()
+{
+    driver_.Stop();
+    QGuiApplication::clipboard()->clear();
+    QCOMPARE(watcher_.Take().size(), 0);
+}
+
+QLineEdit *HostileInputTest::Box(const char *name) const
+{
+    if (auto *list = driver_.Window()->findChild<QComboBox *>(QLatin1String(name)))
+        return list->lineEdit();
+    return driver_.Control<QLineEdit>(name);
+}
+
+// As a user replaces a box's text with what another program copied.
+void HostileInputTest::Paste(const char *box, const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    QLineEdit *edit = Box(box);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+}
+
+// A window manager gives the focus back once a message box is answered;
+// offscreen and on a bare X server the test has to.
+void HostileInputTest::Click(const char *button)
+{
+    driver_.Click(button);
+    if (!driver_.Window()->isActiveWindow()) {
+        driver_.Window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(driver_.Window()));
+    }
+}
+
+void HostileInputTest::ExpectOneMessage(const QString &text, QMessageBox::Icon icon)
+{
+    const QList<SeenMessage> seen = watcher_.Take();
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen[0].caption, kTitle);
+    QCOMPARE(seen[0].icon, icon);
+    QCOMPARE(seen[0].buttons, QStringList{QStringLiteral("OK")});
+    // A megabyte is compared by length first, so that a failure stays readable.
+    if (text.size() < kBoxLimit) {
+        QCOMPARE(seen[0].text, text);
+        return;
+    }
+    QCOMPARE(seen[0].text.size(), text.size());
+    QVERIFY(seen[0].text == text);
+}
+
+void HostileInputTest::megabyteNameIsLoggedAsTheBoxHoldsIt()
+{
+    const QString pasted = Repeated(QStringLiteral("Alrik der Große aus Thorwal "), kMegabyte);
+    Paste("ComboBox1", pasted);
+    const QString held = Box("ComboBox1")->text();
+    QCOMPARE(held.size(), kBoxLimit);
+    QVERIFY(pasted.startsWith(held));
+
+    Click("Button1");
+    QCOMPARE(watcher_.Take().size(), 0);
+    const QStringList row = driver_.RowCells(1);
+    QCOMPARE(row[0].size(), kBoxLimit);
+    QVERIFY(row[0] == held);
+    QCOMPARE(row.mid(1), (QStringList{"0", "0", kChooseWeapon, "0", "0"}));
+
+    Paste("ComboBox1", QStringLiteral("Alrik"));
+    Click("Button2");
+    Click("Button1");
+    QCOMPARE(watcher_.Take().size(), 0);
+    QCOMPARE(driver_.RowCells(2)[0], QStringLiteral("Alrik"));
+}
+
+void HostileInputTest::megabyteValueIsQuotedAsTheBoxHoldsIt()
+{
+    const QString pasted = Repeated(QStringLiteral("1234567890"), kMegabyte);
+    Paste("Edit2", pasted);
+    const QString held = Box("Edit2")->text();
+    QCOMPARE(held.size(), kValueBoxLimit);
+    QVERIFY(pasted.startsWith(held));
+
+    Click("Button1");
+    ExpectOneMessage(ConversionMessage(held), QMessageBox::Critical);
+    QCOMPARE(driver_.RowCells(1).join(QString()), QString());
+
+    Paste("Edit2", QStringLiteral("4"));
+    Click("Button2");
+    Click("Button1");
+    QCOMPARE(watcher_.Take().size(), 0);
+    QCOMPARE(driver_.RowCells(2), (QStringList{kChooseWeapon, "0", "0", kChooseWeapon, "4", "0"}));
+}
+
+void HostileInputTest::AddUnusualTexts()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("emoji") << QStringLiteral("Zwerg 🧔🏽‍♂️⚔️ 12");
+    QTest::newRow("right to left") << QStringLiteral("مقاتل ١٢ לוחם");
+    QTest::newRow("direction override") << QStringLiteral("\u202E21\u202C");
+    QTest::newRow("zero width") << QStringLiteral("1\u200B2");
+    QTest::newRow("full width digits") << QStringLiteral("１２");
+    QTest::newRow("tab") << QStringLiteral("\t12");
+    QTest::newRow("line breaks") << QStringLiteral("12\r\n13\n");
+    QTest::newRow("bell and escape") << QStringLiteral("1\a2\x1b[31m");
+    QTest::newRow("nul inside") << QString::fromUtf16(u"12\u0000x", 4);
+}
+
+void HostileInputTest::unusualNamesAreLoggedAsGiven()
+{
+    QFETCH(QString, text);
+    Paste("ComboBox1", text);
+    Paste("ComboBox2", text + QStringLiteral("!"));
+    QCOMPARE(Box("ComboBox1")->text(), text);
+
+    Click("Button1");
+    QCOMPARE(watcher_.Take().size(), 0);
+    QCOMPARE(driver_.RowCells(1), (QStringList{text, "0", "0", text + QStringLiteral("!"), "0", "0"}));
+}
+
+void HostileInputTest::unusualValuesAreQuotedAsGiven()
+{
+    QFETCH(QString, text);
+    Paste("Edit3", text);
+    QCOMPARE(Box("Edit3")->text(), text);
+
+    Click("Button1");
+    ExpectOneMessage(ConversionMessage(text), QMessageBox::Critical);
+    QCOMPARE(driver_.RowCells(1).join(QString()), QString());
+}
+
+void HostileInputTest::Compare(int first, int last)
+{
+    for (int comparison = first; comparison <= last; ++comparison) {
+        Paste("Edit1", QString::number(comparison));
+        Click("Button1");
+        Click("Button2");
+    }
+}
+
+// Memory, not time: the log may only grow by what its rows hold. The first
+// rows beyond the initial ones pay for caches and the grid's first growth.
+void HostileInputTest::thousandsOfComparisonsStayInTheLog()
+{
+    Compare(1, kWarmUpComparisons);
+    const qint64 before = ResidentBytes();
+    QVERIFY(before > 0);
+    Compare(kWarmUpComparisons + 1, kComparisons);
+    const qint64 after = ResidentBytes();
+    QCOMPARE(watcher_.Take().size(), 0);
+
+    const LogGrid *grid = driver_.Grid();
+    QCOMPARE(grid->RowCount(), kComparisons + 2);
+    for (int row = 1; row <= kComparisons; ++row) {
+        QCOMPARE(grid->RowLabel(row), QString::number(row) + QStringLiteral(". Vergleich"));
+        QCOMPARE(driver_.RowCells(row),
+                 (QStringList{kChooseWeapon, "0", "0", kChooseWeapon, "0", QString::number(row)}));
+    }
+    QCOMPARE(grid->RowLabel(kComparisons + 1),
+             QString::number(kComparisons + 1) + QStringLiteral(". Vergleich"));
+    QCOMPARE(driver_.RowCells(kComparisons + 1).join(QString()), QString());
+
+    const qint64 perRow = (after - before) / (kComparisons - kWarmUpComparisons);
+    qInfo("resident memory: %lld KiB before, %lld KiB after, %lld bytes per row", before / 1024, after / 1024,
+          perRow);
+    QVERIFY2(perRow <= kBytesPerRow, qPrintable(QStringLiteral("%1 bytes per row").arg(perRow)));
+}
+
+KLINGENMASS_WINDOW_TEST_MAIN(HostileInputTest)
+
+#include "tst_hostile_input.moc"

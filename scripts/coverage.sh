@@ -11,7 +11,7 @@ fi
 build=build/coverage
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="--coverage -O0" >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
-lcov --quiet --zerocounters --directory "$build"
+find "$build" -name "*.gcda" -delete
 ctest --test-dir "$build" --parallel "$(nproc)" --output-on-failure >/dev/null
 lcov --quiet --capture --rc lcov_branch_coverage=1 --directory "$build" --output-file "$build/all.info" \
     2>"$build/capture.log"

@@ -13,7 +13,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStringList>
 #include <QStyle>
+
+#include <algorithm>
 
 namespace klingenmass {
 
@@ -48,14 +51,40 @@ template <typename Widget> Widget *Named(Widget *widget, const char *name, const
     return widget;
 }
 
+bool TextFits(QFont font, int pixelSize, const QString &text, int width)
+{
+    font.setPixelSize(pixelSize);
+    return QFontMetrics(font).horizontalAdvance(text) <= width;
+}
+
+constexpr int kSmallestReadable = 9;
+
+// The largest size below the designed one at which the text fits, else the
+// smallest readable size. Each size tried costs Qt a typeface lookup, the
+// dearest step in building the window, and a text grows with its size: so the
+// search starts where the width at the designed size points and only steps
+// to its neighbours.
+int FittingSize(const QFont &font, const QString &text, int width, int designedAdvance)
+{
+    const int designed = font.pixelSize();
+    int size = std::clamp(designed * width / designedAdvance, kSmallestReadable, designed - 1);
+    while (size > kSmallestReadable && !TextFits(font, size, text, width))
+        --size;
+    while (size + 1 < designed && TextFits(font, size + 1, text, width))
+        ++size;
+    return size;
+}
+
 // A stand-in typeface may run wider than the one the window was drawn with;
 // its size comes down until the text fits the label's designed width, so a
 // label never covers the box beside it.
 QFont FittedFont(QFont font, const QString &text, int width)
 {
-    constexpr int kSmallestReadable = 9;
-    while (font.pixelSize() > kSmallestReadable && QFontMetrics(font).horizontalAdvance(text) > width)
-        font.setPixelSize(font.pixelSize() - 1);
+    if (font.pixelSize() <= kSmallestReadable)
+        return font;
+    const int advance = QFontMetrics(font).horizontalAdvance(text);
+    if (advance > width)
+        font.setPixelSize(FittingSize(font, text, width, advance));
     return font;
 }
 
@@ -132,12 +161,16 @@ void OfferMatchingWeapons(QComboBox *list)
     QObject::disconnect(field, &QLineEdit::returnPressed, list, nullptr);
 }
 
+// All entries go in at once: the list's model then reports one insertion
+// instead of one for every weapon.
 void FillWeaponList(QComboBox *list, bool withEmptyEntry)
 {
+    QStringList entries;
     for (const std::string_view name : WeaponTable::Names())
-        list->addItem(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+        entries << QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
     if (withEmptyEntry)
-        list->addItem(QString());
+        entries << QString();
+    list->addItems(entries);
     list->setCurrentIndex(-1);
     list->setEditText(kChooseWeapon);
     OfferMatchingWeapons(list);

@@ -4,7 +4,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QKeyEvent>
 
 #include <array>
 
@@ -59,12 +58,16 @@ LogGrid::LogGrid(QWidget *parent) : QTableWidget(0, Columns - 1, parent)
         setColumnWidth(column - 1, kColumnWidths[static_cast<std::size_t>(column)]);
         setHorizontalHeaderItem(column - 1, MakeItem(QString()));
     }
-    EnsureRow(InitialRows - 1);
+    setRowCount(InitialRows - 1);
+    for (int row = 0; row < rowCount(); ++row)
+        LeaveUnlabelled(row);
     setRowHeight(0, 23);
     setRowHeight(4, 22);
     AddCopyAction();
 }
 
+// The action's shortcut takes Ctrl+C before the item view, which would copy
+// only the current cell.
 void LogGrid::AddCopyAction()
 {
     auto *copy = new QAction(QStringLiteral("Kopieren"), this);
@@ -74,17 +77,6 @@ void LogGrid::AddCopyAction()
     connect(copy, &QAction::triggered, this, &LogGrid::CopySelection);
     addAction(copy);
     setContextMenuPolicy(Qt::ActionsContextMenu);
-}
-
-// The item view would copy only the current cell; the log copies the whole
-// selected rectangle.
-void LogGrid::keyPressEvent(QKeyEvent *event)
-{
-    if (event->matches(QKeySequence::Copy)) {
-        CopySelection();
-        return;
-    }
-    QTableWidget::keyPressEvent(event);
 }
 
 void LogGrid::CopySelection() const
@@ -122,20 +114,17 @@ QString LogGrid::GridText(int column, int row) const
     return column == 0 ? RowLabel(row) : Cell(column, row);
 }
 
-void LogGrid::EnsureRow(int row)
+void LogGrid::AppendRow()
 {
-    if (row < RowCount())
-        return;
-    const int firstNew = RowCount();
-    setRowCount(row);
-    SetUpRows(firstNew);
+    const int row = rowCount();
+    insertRow(row);
+    LeaveUnlabelled(row);
 }
 
-// Empty labels keep Qt from numbering the rows itself before the log is ready.
-void LogGrid::SetUpRows(int firstRow)
+// An empty label keeps Qt from numbering the row itself before the log labels it.
+void LogGrid::LeaveUnlabelled(int tableRow)
 {
-    for (int row = firstRow; row < RowCount(); ++row)
-        setVerticalHeaderItem(row - 1, MakeItem(QString()));
+    setVerticalHeaderItem(tableRow, MakeItem(QString()));
 }
 
 void LogGrid::SetHeader(int column, const QString &text)
@@ -150,10 +139,7 @@ void LogGrid::SetRowLabel(int row, const QString &text)
 
 void LogGrid::SetCell(int column, int row, const QString &text)
 {
-    if (QTableWidgetItem *existing = item(row - 1, column - 1))
-        existing->setText(text);
-    else
-        setItem(row - 1, column - 1, MakeItem(text));
+    setItem(row - 1, column - 1, MakeItem(text));
 }
 
 QString LogGrid::Header(int column) const

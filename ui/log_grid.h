@@ -17,8 +17,8 @@ public:
     explicit LogGrid(QWidget *parent);
 
     int RowCount() const { return rowCount() + 1; }
-    // Adds rows up to and including row; new rows have no label yet.
-    void EnsureRow(int row);
+    // Adds one row at the end, without a label yet.
+    void AppendRow();
 
     void SetHeader(int column, const QString &text);
     void SetRowLabel(int row, const QString &text);
@@ -34,11 +34,8 @@ public:
     QString SelectionText() const;
     void CopySelection() const;
 
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-
 private:
-    void SetUpRows(int firstRow);
+    void LeaveUnlabelled(int tableRow);
     void AddCopyAction();
     QString GridText(int column, int row) const;
 };

@@ -398,7 +398,7 @@ void TKlingenmass::Button2Click()
     log_.NewComparisonArmed = true;
     ++log_.ComparisonRow;
     if (log_.ComparisonRow >= SG1->RowCount()) {
-        SG1->EnsureRow(log_.ComparisonRow);
+        SG1->AppendRow();
         LabelRow(log_.ComparisonRow);
     }
 }

@@ -415,6 +415,12 @@ void MainWindowTest::laterActivationsKeepTheLog()
     QVERIFY(QTest::qWaitForWindowActive(&other));
     window_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window_));
+    // Minimised and restored: the window is shown anew.
+    window_->hide();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_));
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_));
 
     Click("Button1");
     QCOMPARE(watcher_.Take().size(), 1);

@@ -115,6 +115,17 @@ TEST(ParseValueTextMessage, quotesTheTextExactlyAsTyped)
         ConversionError);
 }
 
+TEST(ParseValueTextMessage, keepsATextWithNulInFull)
+{
+    const std::string text("12\0x", 4);
+    try {
+        ParseValueText(text);
+        FAIL() << "accepted a text with a NUL character";
+    } catch (const ConversionError &error) {
+        EXPECT_EQ(error.Message(), "'" + text + "' ist kein gültiger Integerwert");
+    }
+}
+
 TEST(FormatValueText, writesPlainDecimal)
 {
     EXPECT_EQ(FormatValueText(0), "0");

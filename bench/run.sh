@@ -5,6 +5,7 @@
 # Usage: bench/run.sh  (BENCH_REPETITIONS=N for more repetitions on a busy machine)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/setup.sh bench
 
 build_dir=build/bench
 repetitions="${BENCH_REPETITIONS:-5}"

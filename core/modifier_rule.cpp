@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <optional>
+#include <utility>
 
 namespace klingenmass {
 
@@ -136,8 +137,10 @@ std::string ConversionMessage(std::string_view text)
 
 } // namespace
 
-ConversionError::ConversionError(std::string_view text)
-    : std::runtime_error(ConversionMessage(text)), message_(ConversionMessage(text))
+ConversionError::ConversionError(std::string_view text) : ConversionError(ConversionMessage(text)) {}
+
+ConversionError::ConversionError(std::string message)
+    : std::runtime_error(message), message_(std::move(message))
 {
 }
 

@@ -33,6 +33,8 @@ public:
     const std::string &Message() const noexcept { return message_; }
 
 private:
+    ConversionError(std::string message);
+
     std::string message_;
 };
 

@@ -3,11 +3,7 @@
 # Prints the summary and writes an HTML report to build/coverage/html.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh test
-if ! command -v lcov >/dev/null || ! command -v genhtml >/dev/null; then
-    [ "$(id -u)" -eq 0 ] || { echo "Bitte als root ausführen: apt-get install -y lcov" >&2; exit 1; }
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq lcov >/dev/null
-fi
+scripts/setup.sh coverage
 build=build/coverage
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="--coverage -O0" >/dev/null
 cmake --build "$build" --parallel "$(nproc)"

@@ -6,6 +6,7 @@
 # Usage: scripts/fuzz.sh [RUNS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/setup.sh test
 
 runs="${1:-2000000}"
 build_dir=build/fuzz

@@ -3,6 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh run
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/release --parallel "$(nproc)" --target Klingenmass
-exec build/release/app/Klingenmass
+# A build of its own: the program alone needs none of the test libraries.
+cmake -S . -B build/app -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+cmake --build build/app --parallel "$(nproc)" --target Klingenmass
+exec build/app/app/Klingenmass

@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Klingenmass needs, and nothing when all are
-# present. Usage: scripts/setup.sh run|test
+# present. Usage: scripts/setup.sh run|test|bench|coverage
 set -euo pipefail
 
 run_packages=(cmake g++ make qt6-base-dev qt6-qpa-plugins qt6-translations-l10n
     fonts-klaudia-berenika fonts-liberation)
 test_packages=("${run_packages[@]}" libgtest-dev xvfb xauth desktop-file-utils appstream
-    dpkg-dev file clang libclang-rt-14-dev)
+    dpkg-dev file clang libclang-rt-14-dev ninja-build clang-format)
+bench_packages=("${test_packages[@]}" libbenchmark-dev valgrind)
+coverage_packages=("${test_packages[@]}" lcov)
 
 case "${1:-}" in
 run) wanted=("${run_packages[@]}") ;;
 test) wanted=("${test_packages[@]}") ;;
+bench) wanted=("${bench_packages[@]}") ;;
+coverage) wanted=("${coverage_packages[@]}") ;;
 *)
-    echo "Aufruf: $0 run|test" >&2
+    echo "Aufruf: $0 run|test|bench|coverage" >&2
     exit 2
     ;;
 esac

@@ -1,5 +1,7 @@
 #include "log_grid.h"
 
+#include "platform.h"
+
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -74,12 +76,12 @@ void LogGrid::AddCopyAction()
     copy->setShortcut(QKeySequence::Copy);
     copy->setShortcutContext(Qt::WidgetShortcut);
     copy->setShortcutVisibleInContextMenu(true);
-    connect(copy, &QAction::triggered, this, &LogGrid::CopySelection);
+    connect(copy, &QAction::triggered, this, platform::Handler(this, &LogGrid::CopySelection));
     addAction(copy);
     setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
-void LogGrid::CopySelection() const
+void LogGrid::CopySelection()
 {
     const QString text = SelectionText();
     if (!text.isEmpty())

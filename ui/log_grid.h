@@ -32,7 +32,7 @@ public:
     // selection made through the headers (whole rows or whole columns) brings
     // the row labels or the column headers along.
     QString SelectionText() const;
-    void CopySelection() const;
+    void CopySelection();
 
 private:
     void LeaveUnlabelled(int tableRow);

@@ -6,6 +6,7 @@
 #include "weapon_list.h"
 #include "weapon_table.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
 #include <QFontMetrics>
@@ -15,6 +16,7 @@
 #include <QShowEvent>
 #include <QStringList>
 #include <QStyle>
+#include <QValidator>
 
 #include <algorithm>
 
@@ -30,6 +32,7 @@ const QString kNotice = QStringLiteral("Klingenmass\n\n"
 
 // The window was laid out for 96 dpi; Qt's high-DPI scaling takes care of other screens.
 constexpr QRect kOuterBounds{306, 33, 650, 721};
+// The outer bounds less a standard frame of 4 pixels a side and a 23-pixel caption.
 constexpr QSize kClientSize{642, 694};
 constexpr int kVisibleListEntries = 8;
 constexpr int kValueBoxLength = 64;
@@ -106,13 +109,29 @@ QLabel *MakeTitleLabel(QWidget *parent, const char *name, const QString &text, c
     return MakeLabel(parent, name, text, design, DecorativeFont(21, bold), Qt::green);
 }
 
+// Refuses an edit that would make the text longer than the bound as a whole.
+// Cutting a pasted text short instead could turn an invalid text into a
+// different, valid number.
+class BoundedLength : public QValidator {
+public:
+    BoundedLength(int length, QObject *parent) : QValidator(parent), length_(length) {}
+
+    State validate(QString &text, int &) const override
+    {
+        return text.size() <= length_ ? Acceptable : Invalid;
+    }
+
+private:
+    int length_;
+};
+
 // A value is at most eleven characters; the bound leaves ample room for
 // leading blanks and zeros while keeping an error box that quotes the text
 // readable, even after a megabyte landed on the clipboard.
 QLineEdit *MakeValueBox(QWidget *parent, const char *name, QPoint position)
 {
     auto *box = Named(new QLineEdit(QStringLiteral("0"), parent), name, QRect(position, QSize(137, 21)));
-    box->setMaxLength(kValueBoxLength);
+    box->setValidator(new BoundedLength(kValueBoxLength, box));
     return box;
 }
 
@@ -159,6 +178,11 @@ void OfferMatchingWeapons(QComboBox *list)
     QLineEdit *field = list->lineEdit();
     QObject::disconnect(field, &QLineEdit::editingFinished, list, nullptr);
     QObject::disconnect(field, &QLineEdit::returnPressed, list, nullptr);
+    // Walking through the offers with the arrow keys only looks: the text,
+    // and with it the chosen weapon, changes when an offer is picked (Return
+    // or a click), not with every offer the highlight passes.
+    QAbstractItemView *offers = completer->popup();
+    QObject::disconnect(offers->selectionModel(), &QItemSelectionModel::selectionChanged, completer, nullptr);
 }
 
 // All entries go in at once: the list's model then reports one insertion

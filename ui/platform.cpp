@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QTranslator>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -39,13 +40,33 @@ struct HeldMessage {
 QtMessageHandler handlerBeforeStart = nullptr;
 QList<HeldMessage> heldMessages;
 
-void HoldOrGiveUp(QtMsgType type, const QMessageLogContext &context, const QString &message)
+bool DisplayUnreachable()
 {
-    if (type == QtFatalMsg) {
+    return std::any_of(heldMessages.cbegin(), heldMessages.cend(), [](const HeldMessage &held) {
+        return held.text.contains(QLatin1String("could not connect to display"));
+    });
+}
+
+// A missing display is the common case and gets one clear line. Anything
+// else that stops Qt is rarer and needs its diagnostics, so those follow.
+[[noreturn]] void GiveUp(const QString &fatal)
+{
+    if (DisplayUnreachable()) {
         std::fputs("Klingenmass: Keine grafische Anzeige erreichbar (DISPLAY oder WAYLAND_DISPLAY prüfen).\n",
                    stderr);
-        std::_Exit(1);
+    } else {
+        std::fputs("Klingenmass: Die grafische Oberfläche konnte nicht starten.\n", stderr);
+        for (const HeldMessage &held : heldMessages)
+            std::fprintf(stderr, "%s\n", held.text.toLocal8Bit().constData());
+        std::fprintf(stderr, "%s\n", fatal.toLocal8Bit().constData());
     }
+    std::_Exit(1);
+}
+
+void HoldOrGiveUp(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtFatalMsg)
+        GiveUp(message);
     heldMessages.append({type, QByteArray(context.category), message});
 }
 

@@ -9,7 +9,9 @@ namespace klingenmass {
 
 // The position a weapon list counts as chosen follows its text: the entry
 // picked from the list while its text still shows, else the first entry whose
-// name equals the typed text, else -1.
+// name equals the typed text, else -1. Of two entries with the same name, the
+// one picked stays chosen when its name is typed again; both have the same
+// values.
 int ChosenPosition(const QComboBox &list);
 
 // Raises changed() once for every change of a list, whether an entry was

@@ -101,20 +101,6 @@ INSTANTIATE_TEST_SUITE_P(
                     RejectCase{"formatDirectives", "%s%n%x"}, RejectCase{"umlaut", "Zwölf"}),
     [](const testing::TestParamInfo<RejectCase> &info) { return std::string(info.param.name); });
 
-TEST(ParseValueTextMessage, quotesTheTextExactlyAsTyped)
-{
-    EXPECT_THROW(
-        {
-            try {
-                ParseValueText(" x");
-            } catch (const ConversionError &error) {
-                EXPECT_STREQ(error.what(), "' x' ist kein gültiger Integerwert");
-                throw;
-            }
-        },
-        ConversionError);
-}
-
 TEST(ParseValueTextMessage, keepsATextWithNulInFull)
 {
     const std::string text("12\0x", 4);

@@ -73,6 +73,7 @@ private slots:
     void controlsHaveGermanAccessibleNames();
     void typingOffersMatchingWeapons();
     void choosingFromTheSearchChoosesTheWeapon();
+    void walkingThroughOffersChoosesNothing();
     void copiesTheSelectedRectangle_data();
     void copiesTheSelectedRectangle();
     void contextMenuCopiesToo();
@@ -219,6 +220,22 @@ void DesktopFeaturesTest::choosingFromTheSearchChoosesTheWeapon()
     QCOMPARE(driver_.Control<QLineEdit>("Edit4")->text(), QStringLiteral("6"));
     driver_.Click("Button1");
     QCOMPARE(driver_.RowCells(1)[3], QStringLiteral("Kusliker Säbel"));
+}
+
+void DesktopFeaturesTest::walkingThroughOffersChoosesNothing()
+{
+    auto *list = driver_.Control<QComboBox>("C1");
+    driver_.Retype(list->lineEdit(), QStringLiteral("dolch"));
+    QAbstractItemView *popup = list->completer()->popup();
+    QTRY_VERIFY(popup->isVisible());
+    QTest::keyClick(popup, Qt::Key_Down);
+    QCOMPARE(list->currentText(), QStringLiteral("dolch"));
+    QCOMPARE(driver_.Control<QLineEdit>("Edit1")->text(), QStringLiteral("0"));
+
+    QTest::keyClick(popup, Qt::Key_Return);
+    QTRY_VERIFY(!popup->isVisible());
+    QCOMPARE(list->currentText(), popup->model()->index(0, 0).data().toString());
+    QVERIFY(driver_.Control<QLineEdit>("Edit1")->text() != QStringLiteral("0"));
 }
 
 void DesktopFeaturesTest::copiesTheSelectedRectangle_data()

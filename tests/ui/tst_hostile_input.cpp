@@ -75,7 +75,7 @@ private slots:
     void cleanup();
 
     void megabyteNameIsLoggedAsTheBoxHoldsIt();
-    void megabyteValueIsQuotedAsTheBoxHoldsIt();
+    void overlongValuesAreRefusedWhole();
     void unusualNamesAreLoggedAsGiven_data() { AddUnusualTexts(); }
     void unusualNamesAreLoggedAsGiven();
     void unusualValuesAreQuotedAsGiven_data() { AddUnusualTexts(); }
@@ -174,23 +174,27 @@ void HostileInputTest::megabyteNameIsLoggedAsTheBoxHoldsIt()
     QCOMPARE(driver_.RowCells(2)[0], QStringLiteral("Alrik"));
 }
 
-void HostileInputTest::megabyteValueIsQuotedAsTheBoxHoldsIt()
+// A value box refuses a paste longer than it holds as a whole: cut short,
+// "000…0012345" could turn into a different, valid number.
+void HostileInputTest::overlongValuesAreRefusedWhole()
 {
-    const QString pasted = Repeated(QStringLiteral("1234567890"), kMegabyte);
-    Paste("Edit2", pasted);
-    const QString held = Box("Edit2")->text();
-    QCOMPARE(held.size(), kValueBoxLimit);
-    QVERIFY(pasted.startsWith(held));
-
-    Click("Button1");
-    ExpectOneMessage(ConversionMessage(held), QMessageBox::Critical);
-    QCOMPARE(driver_.RowCells(1).join(QString()), QString());
-
-    Paste("Edit2", QStringLiteral("4"));
-    Click("Button2");
+    Paste("Edit2", Repeated(QStringLiteral("1234567890"), kMegabyte));
+    QCOMPARE(Box("Edit2")->text(), QStringLiteral("0"));
+    const QString zeros(kValueBoxLimit - 2, QLatin1Char('0'));
+    Paste("Edit2", zeros + QStringLiteral("12345"));
+    QCOMPARE(Box("Edit2")->text(), QStringLiteral("0"));
     Click("Button1");
     QCOMPARE(watcher_.Take().size(), 0);
-    QCOMPARE(driver_.RowCells(2), (QStringList{kChooseWeapon, "0", "0", kChooseWeapon, "4", "0"}));
+    QCOMPARE(driver_.RowCells(1), (QStringList{kChooseWeapon, "0", "0", kChooseWeapon, "0", "0"}));
+
+    // The longest text a box takes is quoted in full.
+    const QString longest = zeros + QStringLiteral("1x");
+    Paste("Edit2", longest);
+    QCOMPARE(Box("Edit2")->text(), longest);
+    Click("Button2");
+    Click("Button1");
+    ExpectOneMessage(ConversionMessage(longest), QMessageBox::Critical);
+    QCOMPARE(driver_.RowCells(2).join(QString()), QString());
 }
 
 void HostileInputTest::AddUnusualTexts()

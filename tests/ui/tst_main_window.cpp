@@ -7,6 +7,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -58,7 +59,8 @@ private slots:
     void tabWalksTheControlsInOrder();
     void keysClickOnlyTheFocusedButton();
     void altSClosesAndPlainSDoesNot();
-    void closeButtonEndsWithoutQuestion();
+    void closingEndsWithoutQuestion_data();
+    void closingEndsWithoutQuestion();
 
 private:
     template <typename T> T *Control(const char *name) const { return driver_.Control<T>(name); }
@@ -434,17 +436,22 @@ void MainWindowTest::laterActivationsKeepTheLog()
 
 void MainWindowTest::tabWalksTheControlsInOrder()
 {
-    QStringList visited;
-    for (int i = 0; i < 12; ++i) {
+    const auto focused = [this] {
         QWidget *focus = QApplication::focusWidget();
         while (focus && focus->parentWidget() != window_)
             focus = focus->parentWidget();
-        QVERIFY(focus);
-        visited << focus->objectName();
+        return focus ? focus->objectName() : QString();
+    };
+    QStringList forward;
+    forward << focused();
+    for (int i = 0; i < 12; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        forward << focused();
     }
-    QCOMPARE(visited, (QStringList{"Edit1", "Edit2", "Edit3", "Edit4", "Button1", "BitBtn1", "Button2", "SG1",
-                                   "C1", "C2", "ComboBox1", "ComboBox2"}));
+    QCOMPARE(forward, (QStringList{"Edit1", "Edit2", "Edit3", "Edit4", "Button1", "BitBtn1", "Button2", "SG1",
+                                   "C1", "C2", "ComboBox1", "ComboBox2", "Edit1"}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(focused(), QStringLiteral("ComboBox2"));
 }
 
 void MainWindowTest::keysClickOnlyTheFocusedButton()
@@ -484,13 +491,34 @@ void MainWindowTest::altSClosesAndPlainSDoesNot()
     QTRY_VERIFY(!window_->isVisible());
 }
 
-// Run as the program runs: the event loop must end by itself, with exit code
-// 0, once the close button is clicked with comparisons in the log.
-void MainWindowTest::closeButtonEndsWithoutQuestion()
+void MainWindowTest::closingEndsWithoutQuestion_data()
 {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("close button") << "button";
+    QTest::newRow("Return on the close button") << "return";
+    QTest::newRow("frame's close box") << "frame";
+}
+
+// Run as the program runs: the event loop must end by itself, with exit code
+// 0, once the window is closed with comparisons in the log.
+void MainWindowTest::closingEndsWithoutQuestion()
+{
+    QFETCH(QString, how);
     Click("Button1");
     QApplication::setQuitOnLastWindowClosed(true);
-    QTimer::singleShot(0, this, [this] { Click("BitBtn1"); });
+    QTimer::singleShot(0, this, [this, how] {
+        auto *close = Control<QPushButton>("BitBtn1");
+        if (how == QLatin1String("button")) {
+            QTest::mouseClick(close, Qt::LeftButton);
+        } else if (how == QLatin1String("return")) {
+            close->setFocus();
+            QTest::keyClick(close, Qt::Key_Return);
+        } else {
+            // What the window system sends when the frame's close box or Alt+F4 is used.
+            QCloseEvent event;
+            QApplication::sendEvent(window_->windowHandle(), &event);
+        }
+    });
     QTimer::singleShot(10000, this, [] { QApplication::exit(1); });
     const int exitCode = QApplication::exec();
     QApplication::setQuitOnLastWindowClosed(false);

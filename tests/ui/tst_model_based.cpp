@@ -4,7 +4,6 @@
 
 #include "gui_test_main.h"
 #include "message_box_watcher.h"
-#include "modifier_rule.h"
 #include "platform.h"
 #include "weapon_table.h"
 #include "window_driver.h"
@@ -12,6 +11,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <array>
@@ -305,23 +305,52 @@ private:
         if (!armed_)
             return Message{kReminder, QMessageBox::NoIcon};
         armed_ = false;
-        std::array<std::int32_t, 4> numbers{};
+        std::array<qint64, 4> numbers{};
         for (std::size_t box = 0; box < numbers.size(); ++box) {
-            try {
-                numbers[box] = klingenmass::ParseValueText(values_[box].toStdString());
-            } catch (const klingenmass::ConversionError &) {
+            const std::optional<qint64> number = ValueOf(values_[box]);
+            if (!number)
                 return Message{QLatin1Char('\'') + values_[box] +
                                    QStringLiteral("' ist kein gültiger Integerwert."),
                                QMessageBox::Critical};
-            }
+            numbers[box] = *number;
         }
-        const klingenmass::ModifierSet modifiers =
-            klingenmass::ComputeModifiers(numbers[0], numbers[1], numbers[2], numbers[3]);
-        cells_[row_] = QStringList{
-            SideName(names_[0], kPlayer, lists_[0].text), QString::number(modifiers.AttackModifier1),
-            QString::number(modifiers.ParryModifier1),    SideName(names_[1], kOpponent, lists_[1].text),
-            QString::number(modifiers.AttackModifier2),   QString::number(modifiers.ParryModifier2)};
+        // Each attack against the other side's parry; the lower value's owner gets the gap.
+        const auto [attack1, parry2] = Gaps(numbers[0], numbers[3]);
+        const auto [attack2, parry1] = Gaps(numbers[2], numbers[1]);
+        cells_[row_] = QStringList{SideName(names_[0], kPlayer, lists_[0].text),
+                                   QString::number(attack1),
+                                   QString::number(parry1),
+                                   SideName(names_[1], kOpponent, lists_[1].text),
+                                   QString::number(attack2),
+                                   QString::number(parry2)};
         return std::nullopt;
+    }
+
+    // The value box rules, told plainly: blanks, then a signed decimal up to
+    // 2147483647 or "$" and at most 32 bits of hexadecimal, then nothing.
+    static std::optional<qint64> ValueOf(const QString &text)
+    {
+        static const QRegularExpression form(QStringLiteral("\\A *(?:([+-]?)([0-9]+)|\\$([0-9A-Fa-f]+))\\z"));
+        const QRegularExpressionMatch match = form.match(text);
+        if (!match.hasMatch())
+            return std::nullopt;
+        const bool hex = match.capturedLength(3) > 0;
+        QString digits = match.captured(hex ? 3 : 2);
+        while (digits.size() > 1 && digits.front() == QLatin1Char('0'))
+            digits.remove(0, 1);
+        if (digits.size() > (hex ? 8 : 10))
+            return std::nullopt;
+        const qint64 value = digits.toLongLong(nullptr, hex ? 16 : 10);
+        if (hex)
+            return value > 0x7FFFFFFF ? value - 0x100000000 : value;
+        if (value > 2147483647)
+            return std::nullopt;
+        return match.captured(1) == QLatin1String("-") ? -value : value;
+    }
+
+    static std::pair<qint64, qint64> Gaps(qint64 attack, qint64 parry)
+    {
+        return attack < parry ? std::pair{parry - attack, qint64{0}} : std::pair{qint64{0}, attack - parry};
     }
 
     static QString SideName(const QString &name, const QString &standIn, const QString &weapon)

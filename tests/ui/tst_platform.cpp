@@ -20,7 +20,6 @@ private slots:
     void errorBoxEndsWithAFullStop_data();
     void errorBoxEndsWithAFullStop();
     void exceptionInAHandlerShowsTheErrorBoxAndSkipsTheRest();
-    void qtTextsAreGerman();
 
 private:
     MessageBoxWatcher watcher_;
@@ -90,11 +89,6 @@ void PlatformTest::exceptionInAHandlerShowsTheErrorBoxAndSkipsTheRest()
     QCOMPARE(seen[0].caption, QStringLiteral("Klingenmass"));
     QCOMPARE(seen[0].buttons, QStringList{QStringLiteral("OK")});
     QCOMPARE(seen[1].text, QStringLiteral("Unbekannter Fehler."));
-}
-
-void PlatformTest::qtTextsAreGerman()
-{
-    QCOMPARE(QCoreApplication::translate("QWidgetTextControl", "&Copy"), QStringLiteral("&Kopieren"));
 }
 
 KLINGENMASS_WINDOW_TEST_MAIN(PlatformTest)

@@ -20,6 +20,7 @@ private slots:
     void errorBoxEndsWithAFullStop_data();
     void errorBoxEndsWithAFullStop();
     void exceptionInAHandlerShowsTheErrorBoxAndSkipsTheRest();
+    void startupGuardHoldsMessagesUntilStarted();
 
 private:
     MessageBoxWatcher watcher_;
@@ -89,6 +90,34 @@ void PlatformTest::exceptionInAHandlerShowsTheErrorBoxAndSkipsTheRest()
     QCOMPARE(seen[0].caption, QStringLiteral("Klingenmass"));
     QCOMPARE(seen[0].buttons, QStringList{QStringLiteral("OK")});
     QCOMPARE(seen[1].text, QStringLiteral("Unbekannter Fehler."));
+}
+
+namespace {
+
+QStringList recorded;
+
+void Record(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    recorded << message;
+}
+
+} // namespace
+
+// What Qt says while the application starts is held back, not lost: once the
+// start succeeded it reaches the handler that was there before.
+void PlatformTest::startupGuardHoldsMessagesUntilStarted()
+{
+    const QtMessageHandler testHandler = qInstallMessageHandler(Record);
+    recorded.clear();
+    {
+        platform::StartupGuard startup;
+        qWarning("beim Start gesagt");
+        const QStringList beforeStart = recorded;
+        startup.Started();
+        qInstallMessageHandler(testHandler);
+        QCOMPARE(beforeStart, QStringList());
+    }
+    QCOMPARE(recorded, QStringList{QStringLiteral("beim Start gesagt")});
 }
 
 KLINGENMASS_WINDOW_TEST_MAIN(PlatformTest)

@@ -40,7 +40,6 @@ private:
     void BitBtn1Click();
 
     void SetUpWindow();
-    void SetUpWeaponLists();
     void ConnectHandlers();
     void SetTabOrder();
     void DescribeForScreenReaders();

@@ -13,24 +13,28 @@
 
 namespace {
 
+struct SampleComparison {
+    int weapon1;
+    int weapon2;
+    const char *name1;
+    const char *name2;
+};
+
+// Arbach against Dolch, Langschwert against Keule with typed names,
+// Zweihänder against a sabre.
+constexpr SampleComparison kSamples[] = {
+    {2, 15, "Spieler", "NPC"}, {61, 46, "Alrik", "Ork"}, {127, 93, "Spieler", "NPC"}};
+
 void LogSampleComparisons(const WindowDriver &driver)
 {
-    driver.Choose("C1", 2);
-    driver.Choose("C2", 15);
-    driver.Click("Button1");
-    driver.Click("Button2");
-    driver.Choose("C1", 61);
-    driver.Choose("C2", 46);
-    driver.TypeIntoList("ComboBox1", QStringLiteral("Alrik"));
-    driver.TypeIntoList("ComboBox2", QStringLiteral("Ork"));
-    driver.Click("Button1");
-    driver.Click("Button2");
-    driver.Choose("C1", 127);
-    driver.Choose("C2", 93);
-    driver.TypeIntoList("ComboBox1", QStringLiteral("Spieler"));
-    driver.TypeIntoList("ComboBox2", QStringLiteral("NPC"));
-    driver.Click("Button1");
-    driver.Click("Button2");
+    for (const SampleComparison &sample : kSamples) {
+        driver.Choose("C1", sample.weapon1);
+        driver.Choose("C2", sample.weapon2);
+        driver.TypeIntoList("ComboBox1", QString::fromUtf8(sample.name1));
+        driver.TypeIntoList("ComboBox2", QString::fromUtf8(sample.name2));
+        driver.Click("Button1");
+        driver.Click("Button2");
+    }
 }
 
 } // namespace

@@ -51,8 +51,9 @@ QString ValueText(std::int64_t value)
 } // namespace
 
 TKlingenmass::TKlingenmass(QWidget *parent)
-    : QWidget(parent), Label1(MakeLabel(this, "Label1", QStringLiteral("Klingenmass"), {40, 8, 277, 49},
-                                        DecorativeFont(48, true), Qt::red)),
+    : QWidget(parent), defaultFont_(this),
+      Label1(MakeLabel(this, "Label1", QStringLiteral("Klingenmass"), {40, 8, 277, 49},
+                       DecorativeFont(48, true), Qt::red)),
       Label2(MakeTitleLabel(this, "Label2", QStringLiteral("Waffe 1:"), {48, 96, 62, 22}, false)),
       Edit1(MakeValueBox(this, "Edit1", {112, 128})), Edit2(MakeValueBox(this, "Edit2", {112, 160})),
       Label3(MakeTitleLabel(this, "Label3", QStringLiteral("Attackewert:"), {8, 128, 100, 22}, true)),
@@ -89,11 +90,15 @@ TKlingenmass::~TKlingenmass()
         list->blockSignals(true);
 }
 
+TKlingenmass::DefaultFont::DefaultFont(QWidget *window)
+{
+    window->setFont(DialogFont());
+}
+
 void TKlingenmass::SetUpWindow()
 {
     setObjectName(QStringLiteral("Klingenmass"));
     setWindowTitle(QStringLiteral("Klingenmass"));
-    setFont(DialogFont());
     QPalette background = palette();
     background.setColor(QPalette::Window, Qt::black);
     setPalette(background);

@@ -46,6 +46,13 @@ private:
     void ShowWeaponValues(int position, QLineEdit *attackBox, QLineEdit *parryBox);
     void LabelRow(int row);
 
+    // Set before any control is made: each control then takes the window's
+    // font when it is created instead of having it pushed to it afterwards,
+    // which costs a noticeable part of the start-up.
+    struct DefaultFont {
+        explicit DefaultFont(QWidget *window);
+    } defaultFont_;
+
     QLabel *const Label1;
     QLabel *const Label2;
     QLineEdit *const Edit1;

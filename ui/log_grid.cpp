@@ -49,6 +49,7 @@ LogGrid::LogGrid(QWidget *parent) : QTableWidget(0, Columns - 1, parent)
     setWordWrap(false);
     setTextElideMode(Qt::ElideNone);
     setGridStyle(Qt::SolidLine);
+    setFont(platform::ResolveFont({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")}, 11));
     // Tab leaves the log for the next control instead of walking its cells.
     setTabKeyNavigation(false);
 
@@ -63,6 +64,7 @@ LogGrid::LogGrid(QWidget *parent) : QTableWidget(0, Columns - 1, parent)
     setRowCount(InitialRows - 1);
     for (int row = 0; row < rowCount(); ++row)
         LeaveUnlabelled(row);
+    // Log rows 1 and 5 are a pixel or two lower than the rest.
     setRowHeight(0, 23);
     setRowHeight(4, 22);
     AddCopyAction();

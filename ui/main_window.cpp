@@ -20,6 +20,9 @@ using namespace controls;
 
 namespace {
 
+// While a name box shows its default, the weapon's name goes into the log.
+const QString kPlayer = QStringLiteral("Spieler");
+const QString kOpponent = QStringLiteral("NPC");
 const QString kReminder = QStringLiteral("Drücken Sie die Taste \"Neuer Vergleich\"");
 const QString kNotice = QStringLiteral("Klingenmass\n\n"
                                        "Waffenvergleich für den Kampf am Spieltisch.\n"
@@ -72,8 +75,8 @@ TKlingenmass::TKlingenmass(QWidget *parent)
       SG1(Named(new LogGrid(this), "SG1", {40, 304, 569, 345})),
       C1(MakeWeaponList(this, "C1", {112, 96, 137, 21}, false)),
       C2(MakeWeaponList(this, "C2", {496, 96, 137, 21}, true)),
-      ComboBox1(MakeNameBox(this, "ComboBox1", QStringLiteral("Spieler"), {112, 64})),
-      ComboBox2(MakeNameBox(this, "ComboBox2", QStringLiteral("NPC"), {488, 64}))
+      ComboBox1(MakeNameBox(this, "ComboBox1", kPlayer, {112, 64})),
+      ComboBox2(MakeNameBox(this, "ComboBox2", kOpponent, {488, 64}))
 {
     SetUpWindow();
     SetTabOrder();
@@ -106,7 +109,6 @@ void TKlingenmass::SetUpWindow()
     move(kOuterBounds.topLeft());
     resize(kClientSize);
     BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    SG1->setFont(platform::ResolveFont({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")}, 11));
     Edit1->setFocus();
 }
 
@@ -234,8 +236,8 @@ void TKlingenmass::Button1Click()
     const std::int32_t pa2 = ReadValue(Edit4);
 
     const int row = log_.ComparisonRow;
-    SG1->SetCell(1, row, SideName(ComboBox1, QStringLiteral("Spieler"), C1));
-    SG1->SetCell(4, row, SideName(ComboBox2, QStringLiteral("NPC"), C2));
+    SG1->SetCell(1, row, SideName(ComboBox1, kPlayer, C1));
+    SG1->SetCell(4, row, SideName(ComboBox2, kOpponent, C2));
     const ModifierSet modifiers = ComputeModifiers(at1, pa1, at2, pa2);
     SG1->SetCell(2, row, ValueText(modifiers.AttackModifier1));
     SG1->SetCell(6, row, ValueText(modifiers.ParryModifier2));

@@ -17,6 +17,13 @@
 
 namespace klingenmass::platform {
 
+namespace {
+
+// Names the desktop entry, the AppStream metadata and the icon alike.
+const QString kApplicationId = QStringLiteral("de.klingenmass.Klingenmass");
+
+} // namespace
+
 QString ProgramTitleFromPath(const QString &programPath)
 {
     const QString fileName = QFileInfo(programPath).fileName();
@@ -97,10 +104,10 @@ void StartupGuard::Started()
 void PrepareApplication(QApplication &application)
 {
     QApplication::setApplicationDisplayName(ProgramTitle());
-    QGuiApplication::setDesktopFileName(QStringLiteral("de.klingenmass.Klingenmass"));
+    QGuiApplication::setDesktopFileName(kApplicationId);
     QIcon icon;
-    icon.addFile(QStringLiteral(":/icons/48x48/de.klingenmass.Klingenmass.png"), QSize(48, 48));
-    icon.addFile(QStringLiteral(":/icons/32x32/de.klingenmass.Klingenmass.png"), QSize(32, 32));
+    for (const int size : {48, 32})
+        icon.addFile(QStringLiteral(":/icons/%1x%1/%2.png").arg(size).arg(kApplicationId), QSize(size, size));
     QApplication::setWindowIcon(icon);
     // Without the catalogue Qt's own texts stay English; that is no reason to fail.
     auto *translator = new QTranslator(&application);

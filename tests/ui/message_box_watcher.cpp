@@ -30,12 +30,7 @@ void MessageBoxWatcher::AnswerOpenBox()
     QAbstractButton *ok = box->button(QMessageBox::Ok);
     if (!ok)
         ok = box->buttons().value(0);
-    QWidget *owner = box->parentWidget() ? box->parentWidget()->window() : nullptr;
     QTest::mouseClick(ok, Qt::LeftButton);
-    // A window manager hands the focus back to the window the box belonged to;
-    // a bare X server or the offscreen platform does not, so do it here.
-    if (owner && owner->isVisible())
-        owner->activateWindow();
 }
 
 namespace {

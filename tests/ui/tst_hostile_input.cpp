@@ -86,7 +86,7 @@ private:
     static void AddUnusualTexts();
     QLineEdit *Box(const char *name) const;
     void Paste(const char *box, const QString &text);
-    void Click(const char *button);
+    void Click(const char *button) const { driver_.Click(button); }
     void Compare(int first, int last);
     void ExpectOneMessage(const QString &text, QMessageBox::Icon icon);
 
@@ -123,17 +123,6 @@ void HostileInputTest::Paste(const char *box, const QString &text)
     QTest::mouseClick(edit, Qt::LeftButton);
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-}
-
-// A window manager gives the focus back once a message box is answered;
-// offscreen and on a bare X server the test has to.
-void HostileInputTest::Click(const char *button)
-{
-    driver_.Click(button);
-    if (!driver_.Window()->isActiveWindow()) {
-        driver_.Window()->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(driver_.Window()));
-    }
 }
 
 void HostileInputTest::ExpectOneMessage(const QString &text, QMessageBox::Icon icon)

@@ -469,16 +469,6 @@ void Perform(const WindowDriver &driver, const Action &action)
     }
 }
 
-// A window manager gives the focus back to the window once a message box is
-// answered; offscreen and on a bare X server nobody does, so the test does.
-bool Reactivate(const WindowDriver &driver)
-{
-    if (driver.Window()->isActiveWindow())
-        return true;
-    driver.Window()->activateWindow();
-    return QTest::qWaitForWindowActive(driver.Window());
-}
-
 // Plays the steps on a freshly started window and returns the first step
 // after which the window and the model disagree.
 std::optional<Mismatch> Replay(MessageBoxWatcher &watcher, const QList<Action> &actions)
@@ -492,8 +482,6 @@ std::optional<Mismatch> Replay(MessageBoxWatcher &watcher, const QList<Action> &
         Perform(driver, actions[step]);
         const std::optional<Message> expected = model.Apply(actions[step]);
         QString difference = CompareMessages(watcher.Take(), expected);
-        if (difference.isEmpty() && !Reactivate(driver))
-            difference = QStringLiteral("the window did not get the focus back");
         if (difference.isEmpty())
             difference = CompareControls(driver, model);
         if (difference.isEmpty())

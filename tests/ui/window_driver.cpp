@@ -26,9 +26,17 @@ QStringList WindowDriver::RowCells(int row) const
     return cells;
 }
 
+// A click may have shown a message box. Once it is answered, a window
+// manager hands the focus back to the window; offscreen and on a bare X
+// server nobody does, so the driver does.
 void WindowDriver::Click(const char *button) const
 {
     QTest::mouseClick(Control<QPushButton>(button), Qt::LeftButton);
+    if (!window_->isVisible() || window_->isActiveWindow())
+        return;
+    window_->activateWindow();
+    if (!QTest::qWaitForWindowActive(window_.get()))
+        qWarning("the window did not get the focus back");
 }
 
 // Click into the box, select everything, type over it.

@@ -152,6 +152,14 @@ std::int32_t ParseValueText(std::string_view text)
     return *value;
 }
 
+ValueReading ReadValueText(std::string_view text)
+{
+    const std::optional<std::int32_t> value = ReadNumber(WithoutLeadingBlanks(text));
+    if (!value)
+        return {false, 0, ConversionMessage(text)};
+    return {true, *value, {}};
+}
+
 std::string FormatValueText(std::int64_t value)
 {
     char buffer[24];

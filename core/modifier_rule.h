@@ -43,6 +43,15 @@ private:
 // complement number; nothing may follow. Throws ConversionError otherwise.
 std::int32_t ParseValueText(std::string_view text);
 
+// The same reading without an exception: the value, or the conversion
+// message as a value for the front-end to show.
+struct ValueReading {
+    bool Valid = false;
+    std::int32_t Value = 0;
+    std::string Message;
+};
+ValueReading ReadValueText(std::string_view text);
+
 // Plain decimal: "-" for negatives, no "+", no leading zeros, no grouping.
 std::string FormatValueText(std::int64_t value);
 

@@ -1,5 +1,6 @@
 #include "platform.h"
 
+#include "application_info.h"
 #include "modifier_rule.h"
 
 #include <QApplication>
@@ -19,8 +20,7 @@ namespace klingenmass::platform {
 
 namespace {
 
-// Names the desktop entry, the AppStream metadata and the icon alike.
-const QString kApplicationId = QStringLiteral("de.klingenmass.Klingenmass");
+const QString kApplicationId = QString::fromLatin1(application::Id);
 
 } // namespace
 

@@ -1,0 +1,149 @@
+#include "comparison_log.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace klingenmass {
+
+namespace {
+
+constexpr std::array<std::string_view, kLogColumnCount> kHeaders{"",        "Waffe 1", "AT-Mod.", "PA-Mod.",
+                                                                 "Waffe 2", "AT-Mod.", "PA-Mod."};
+
+// The weapon's name goes into the log while the name box still shows its
+// default; any other text, even a near miss, is a name the user typed.
+std::string_view SideName(std::string_view nameBox, std::string_view defaultName, std::string_view weaponText)
+{
+    return nameBox == defaultName ? weaponText : nameBox;
+}
+
+std::int64_t ModifierIn(LogColumn column, const ModifierSet &modifiers)
+{
+    switch (column) {
+    case LogColumn::AttackModifier1:
+        return modifiers.AttackModifier1;
+    case LogColumn::ParryModifier1:
+        return modifiers.ParryModifier1;
+    case LogColumn::AttackModifier2:
+        return modifiers.AttackModifier2;
+    default:
+        return modifiers.ParryModifier2;
+    }
+}
+
+} // namespace
+
+const std::string &ComparisonLog::ReminderText()
+{
+    static const std::string text = "Drücken Sie die Taste \"Neuer Vergleich\"";
+    return text;
+}
+
+const std::string &ComparisonLog::PlayerDefault()
+{
+    static const std::string text = "Spieler";
+    return text;
+}
+
+const std::string &ComparisonLog::OpponentDefault()
+{
+    static const std::string text = "NPC";
+    return text;
+}
+
+void ComparisonLog::Activate()
+{
+    if (Active())
+        return;
+    comparisonRow_ = 1;
+    armed_ = true;
+}
+
+ComputeResult ComparisonLog::Compute(const ComparisonInput &input)
+{
+    if (!armed_)
+        return {ComputeOutcome::NotArmed, comparisonRow_, ReminderText()};
+    armed_ = false;
+    std::int32_t values[4] = {};
+    const std::string_view texts[4] = {input.Attack1, input.Parry1, input.Attack2, input.Parry2};
+    for (int box = 0; box < 4; ++box) {
+        ValueReading reading = ReadValueText(texts[box]);
+        if (!reading.Valid)
+            return {ComputeOutcome::InvalidValue, comparisonRow_, std::move(reading.Message)};
+        values[box] = reading.Value;
+    }
+    const NameId name1 = Intern(SideName(input.NameBox1, PlayerDefault(), input.WeaponText1));
+    const NameId name2 = Intern(SideName(input.NameBox2, OpponentDefault(), input.WeaponText2));
+    written_.push_back(
+        {comparisonRow_, name1, name2, ComputeModifiers(values[0], values[1], values[2], values[3])});
+    return {ComputeOutcome::Written, comparisonRow_, {}};
+}
+
+void ComparisonLog::NewComparison()
+{
+    armed_ = true;
+    ++comparisonRow_;
+}
+
+std::int64_t ComparisonLog::RowCount() const
+{
+    return std::max(InitialRows, comparisonRow_);
+}
+
+std::int64_t ComparisonLog::LastWrittenRow() const
+{
+    return written_.empty() ? 0 : written_.back().Row;
+}
+
+bool ComparisonLog::RowWritten(std::int64_t row) const
+{
+    return Find(row) != nullptr;
+}
+
+std::string_view ComparisonLog::HeaderText(LogColumn column) const
+{
+    const auto index = static_cast<std::size_t>(column);
+    if (!Active() || index >= kHeaders.size())
+        return {};
+    return kHeaders[index];
+}
+
+std::string ComparisonLog::RowLabel(std::int64_t row) const
+{
+    if (!Active() || row < 1 || row > RowCount())
+        return {};
+    return FormatValueText(row) + ". Vergleich";
+}
+
+std::string ComparisonLog::CellText(LogColumn column, std::int64_t row) const
+{
+    if (column == LogColumn::Label)
+        return RowLabel(row);
+    const WrittenRow *written = Find(row);
+    if (!written)
+        return {};
+    if (column == LogColumn::Name1)
+        return *names_[written->Name1];
+    if (column == LogColumn::Name2)
+        return *names_[written->Name2];
+    return FormatValueText(ModifierIn(column, written->Modifiers));
+}
+
+ComparisonLog::NameId ComparisonLog::Intern(std::string_view name)
+{
+    const auto [entry, added] = nameIds_.try_emplace(std::string(name), static_cast<NameId>(names_.size()));
+    if (added)
+        names_.push_back(&entry->first);
+    return entry->second;
+}
+
+const ComparisonLog::WrittenRow *ComparisonLog::Find(std::int64_t row) const
+{
+    const auto found =
+        std::lower_bound(written_.begin(), written_.end(), row,
+                         [](const WrittenRow &written, std::int64_t r) { return written.Row < r; });
+    return found != written_.end() && found->Row == row ? &*found : nullptr;
+}
+
+} // namespace klingenmass

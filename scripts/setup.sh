@@ -9,14 +9,22 @@ test_packages=("${run_packages[@]}" libgtest-dev xvfb xauth desktop-file-utils a
     dpkg-dev file clang libclang-rt-14-dev ninja-build clang-format)
 bench_packages=("${test_packages[@]}" libbenchmark-dev valgrind)
 coverage_packages=("${test_packages[@]}" lcov)
+# The browser edition: Emscripten, Chromium for its tests, fontTools to cut the typeface.
+web_packages=(cmake ninja-build emscripten node-acorn chromium python3 python3-fonttools python3-brotli
+    fonts-klaudia-berenika libgtest-dev)
 
 case "${1:-}" in
 run) wanted=("${run_packages[@]}") ;;
 test) wanted=("${test_packages[@]}") ;;
 bench) wanted=("${bench_packages[@]}") ;;
 coverage) wanted=("${coverage_packages[@]}") ;;
+web)
+    wanted=("${web_packages[@]}")
+    # Any Node with npm will do; Debian's npm only where none is there.
+    command -v npm >/dev/null || wanted+=(npm)
+    ;;
 *)
-    echo "Aufruf: $0 run|test|bench|coverage" >&2
+    echo "Aufruf: $0 run|test|bench|coverage|web" >&2
     exit 2
     ;;
 esac

@@ -81,13 +81,22 @@ public:
     double ComparisonRow() const { return static_cast<double>(log_.ComparisonRow()); }
     bool Armed() const { return log_.NewComparisonArmed(); }
     double RowCount() const { return static_cast<double>(log_.RowCount()); }
-    std::string HeaderText(int column) const { return std::string(log_.HeaderText(static_cast<LogColumn>(column))); }
+    std::string HeaderText(int column) const
+    {
+        return std::string(log_.HeaderText(static_cast<LogColumn>(column)));
+    }
     std::string CellText(int column, double row) const
     {
         return log_.CellText(static_cast<LogColumn>(column), static_cast<std::int64_t>(row));
     }
     std::string TabSeparated() const { return ExportText(LogTable(log_), ExportFormat::TabSeparated); }
-    std::string Csv() const { return ExportText(LogTable(log_), ExportFormat::Csv); }
+    // Bytes, not a string: a JavaScript string would lose the byte-order mark.
+    val CsvBytes() const
+    {
+        const std::string text = ExportText(LogTable(log_), ExportFormat::Csv);
+        const auto *bytes = reinterpret_cast<const unsigned char *>(text.data());
+        return val(emscripten::typed_memory_view(text.size(), bytes)).call<val>("slice");
+    }
 
 private:
     ComparisonLog log_;
@@ -102,9 +111,12 @@ EMSCRIPTEN_BINDINGS(klingenmass)
     emscripten::function("weaponNames", &WeaponNames);
     emscripten::function("chosenPosition", &ListChosenPosition);
     emscripten::function("valueTextsAt", &WeaponValueTextsAt);
-    emscripten::function("errorBoxText", +[](const std::string &message) { return ErrorBoxText(message); });
-    emscripten::function("playerDefault", +[] { return ComparisonLog::PlayerDefault(); });
-    emscripten::function("opponentDefault", +[] { return ComparisonLog::OpponentDefault(); });
+    emscripten::function(
+        "errorBoxText", +[](const std::string &message) { return ErrorBoxText(message); });
+    emscripten::function(
+        "playerDefault", +[] { return ComparisonLog::PlayerDefault(); });
+    emscripten::function(
+        "opponentDefault", +[] { return ComparisonLog::OpponentDefault(); });
     emscripten::constant("columnCount", kLogColumnCount);
     emscripten::class_<PageLog>("Log")
         .constructor<>()
@@ -117,5 +129,5 @@ EMSCRIPTEN_BINDINGS(klingenmass)
         .function("headerText", &PageLog::HeaderText)
         .function("cellText", &PageLog::CellText)
         .function("tabSeparated", &PageLog::TabSeparated)
-        .function("csv", &PageLog::Csv);
+        .function("csvBytes", &PageLog::CsvBytes);
 }

@@ -29,7 +29,7 @@
             textBox.replaceChildren(...content);
         else
             textBox.textContent = text;
-        dialog.querySelector(".error-icon").hidden = !error;
+        dialog.querySelector(".error-icon").toggleAttribute("hidden", !error);
         dialog.setAttribute("role", error ? "alertdialog" : "dialog");
         const row = dialog.querySelector(".message-buttons");
         row.replaceChildren(...buttons.map(({ label, value }) => {
@@ -310,8 +310,8 @@
         }
     }
 
-    function download(text, fileName) {
-        const url = URL.createObjectURL(new Blob([text], { type: "text/csv;charset=utf-8" }));
+    function download(bytes, fileName) {
+        const url = URL.createObjectURL(new Blob([bytes], { type: "text/csv;charset=utf-8" }));
         const link = document.createElement("a");
         link.href = url;
         link.download = fileName;
@@ -402,7 +402,7 @@
             status.textContent = "Liste kopiert.";
         });
         $("save").addEventListener("click", guarded(core, () => {
-            download(log.csv(), CSV_FILE);
+            download(log.csvBytes(), CSV_FILE);
             status.textContent = `Liste als ${CSV_FILE} gespeichert.`;
         }));
         $("licence").addEventListener("click", () => {
@@ -425,6 +425,17 @@
             $("restart").focus();
         });
         $("restart").addEventListener("click", () => location.reload());
+        // Alt+S anywhere, or S alone where no text is typed (a button, the
+        // log), is the close button's shortcut.
+        document.addEventListener("keydown", (event) => {
+            if (event.key.toLowerCase() !== "s" || event.ctrlKey || event.metaKey || $("message").open)
+                return;
+            const typing = !event.altKey && !event.target.matches("button, #SG1");
+            if (typing || !$("window").isConnected)
+                return;
+            event.preventDefault();
+            $("BitBtn1").click();
+        });
 
         await showMessage(NOTICE);
         $("window").hidden = false;

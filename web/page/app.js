@@ -329,14 +329,17 @@
     // On a wide screen every label keeps the width it was designed for, so a
     // broader stand-in typeface never runs into the boxes beside it.
     function fitLabels() {
-        for (const label of document.querySelectorAll("[data-design-width]")) {
-            label.style.fontSize = "";
+        const labels = [...document.querySelectorAll("[data-design-width]")];
+        labels.forEach((label) => { label.style.fontSize = ""; });
+        if (!WIDE.matches)
+            return;
+        // All measured first, then all set: one layout instead of one per label.
+        const measured = labels.map((label) => [label, label.getBoundingClientRect().width,
+            parseFloat(getComputedStyle(label).fontSize)]);
+        for (const [label, natural, size] of measured) {
             const designed = Number(label.dataset.designWidth);
-            const natural = label.getBoundingClientRect().width;
-            if (WIDE.matches && natural > designed) {
-                const size = parseFloat(getComputedStyle(label).fontSize);
+            if (natural > designed)
                 label.style.fontSize = `${Math.floor((size * designed * 10) / natural) / 10}px`;
-            }
         }
     }
 
@@ -437,9 +440,12 @@
             $("BitBtn1").click();
         });
 
+        // The labels' typeface is decoded while the notice waits for its answer.
+        const typeface = Promise.all(["normal", "bold"].map((weight) =>
+            document.fonts.load(`${weight} 21px "Klingenmass Zier"`)));
         await showMessage(NOTICE);
         $("window").hidden = false;
-        await document.fonts.ready;
+        await typeface;
         fitLabels();
         WIDE.addEventListener("change", fitLabels);
         log.activate();

@@ -293,6 +293,12 @@ for (const [size, viewport] of Object.entries(viewports)) {
             assert.deepEqual(await accessibleNodes(tab, "textbox"), ["Attackewert Waffe 1", "Paradewert Waffe 1",
                 "Attackewert Waffe 2", "Paradewert Waffe 2", "Name Seite 1", "Name Seite 2"]);
             assert.equal(await tab.$eval("html", (html) => html.lang), "de");
+            await click(tab, "#licence");
+            const licence = await tab.waitForSelector("dialog[open]");
+            const notice = await licence.evaluate((box) => box.innerText);
+            assert.match(notice, /GPL-3\.0-or-later/);
+            assert.match(notice, /Berenika[^]*SIL Open Font License/);
+            await tab.keyboard.press("Escape");
             await tab.browserContext().close();
         });
 
@@ -301,6 +307,9 @@ for (const [size, viewport] of Object.entries(viewports)) {
             const tab = await context.newPage();
             await tab.setViewport(viewport);
             const fetched = [];
+            const said = [];
+            tab.on("console", (message) => said.push(message.text()));
+            tab.on("pageerror", (failure) => said.push(String(failure)));
             await tab.setRequestInterception(true);
             tab.on("request", (request) => {
                 if (!request.url().startsWith("data:") && request.url() !== pageFileUrl())
@@ -313,6 +322,7 @@ for (const [size, viewport] of Object.entries(viewports)) {
             await click(tab, "#Button1");
             assert.deepEqual(await rowTexts(tab, 1), [label(1), NO_CHOICE, "0", "0", NO_CHOICE, "0", "0"]);
             assert.deepEqual(fetched, []);
+            assert.deepEqual(said, []);
             const width = await tab.evaluate(() => [document.documentElement.scrollWidth, window.innerWidth]);
             assert.ok(width[0] <= width[1], `Seite ${width[0]} px breit bei ${width[1]} px Fensterbreite`);
             const outside = await tab.$$eval("input, button, #SG1", (controls) => controls

@@ -31,16 +31,26 @@ after(async () => {
     await server?.close();
 });
 
+const pageErrors = new WeakMap();
+
 // A fresh session at the given size, past the start-up notice.
 async function started(viewport, url = server.url) {
     const context = await browser.createBrowserContext();
     const tab = await context.newPage();
+    pageErrors.set(tab, []);
+    tab.on("pageerror", (failure) => pageErrors.get(tab).push(String(failure)));
     await tab.setViewport(viewport);
     await tab.goto(url);
     const notice = await answerMessage(tab);
     assert.equal(notice.caption, "Klingenmass");
     await tab.waitForSelector("#SG1 tbody th");
     return tab;
+}
+
+// No script error may have reached the page during the scenario.
+async function finish(tab) {
+    assert.deepEqual(pageErrors.get(tab), []);
+    await tab.browserContext().close();
 }
 
 const click = (tab, selector) => tab.click(selector);
@@ -80,14 +90,14 @@ for (const [size, viewport] of Object.entries(viewports)) {
             assert.deepEqual(await markedRows(tab), []);
             await click(tab, "#Button2");
             assert.deepEqual(await markedRows(tab), [label(2)]);
-            await tab.browserContext().close();
+            await finish(tab);
         });
 
         test("nothing chosen: the lists' text is logged as the names, the modifiers are 0", async () => {
             const tab = await started(viewport);
             await click(tab, "#Button1");
             assert.deepEqual(await rowTexts(tab, 1), [label(1), NO_CHOICE, "0", "0", NO_CHOICE, "0", "0"]);
-            await tab.browserContext().close();
+            await finish(tab);
         });
 
         test("a second Berechne reminds, leaves the row, and Neuer Vergleich moves on", async () => {
@@ -110,7 +120,7 @@ for (const [size, viewport] of Object.entries(viewports)) {
             assert.deepEqual(await rowTexts(tab, 2), [label(2), "", "", "", "", "", ""]);
             assert.deepEqual(await rowTexts(tab, 3), [label(3), "", "", "", "", "", ""]);
             assert.deepEqual(await rowTexts(tab, 4), [label(4), NO_CHOICE, "8", "2", NO_CHOICE, "0", "0"]);
-            await tab.browserContext().close();
+            await finish(tab);
         });
 
         test("an invalid value: error box for the first bad box, row spent and empty, then the reminder", async () => {
@@ -134,7 +144,7 @@ for (const [size, viewport] of Object.entries(viewports)) {
             assert.equal(await messageOpen(tab), false);
             assert.deepEqual(await rowTexts(tab, 1), [label(1), "", "", "", "", "", ""]);
             assert.deepEqual(await rowTexts(tab, 3), [label(3), NO_CHOICE, "10", "0", NO_CHOICE, "4", "0"]);
-            await tab.browserContext().close();
+            await finish(tab);
         });
 
         test("names: only the exact defaults log the weapons", async () => {
@@ -156,7 +166,7 @@ for (const [size, viewport] of Object.entries(viewports)) {
                 assert.deepEqual([cells[1], cells[4]], [logged1, logged2], `Namen "${name1}", "${name2}"`);
                 await click(tab, "#Button2");
             }
-            await tab.browserContext().close();
+            await finish(tab);
         });
 
         test("weapon lists: search by part of a name, twin entries, the empty entry, re-choosing", async () => {
@@ -188,7 +198,7 @@ for (const [size, viewport] of Object.entries(viewports)) {
             await tab.click("#C1-box .combo-toggle");
             assert.equal((await optionTexts(tab, "C1")).length, 131);
             await tab.keyboard.press("Escape");
-            await tab.browserContext().close();
+            await finish(tab);
         });
 
         test("the log grows past row 99 and scrolls to the written row", async () => {
@@ -205,7 +215,7 @@ for (const [size, viewport] of Object.entries(viewports)) {
             assert.equal(await rowInView(tab, 1), false);
             await click(tab, "#Button2");
             assert.deepEqual(await rowTexts(tab, 101), [label(101), "", "", "", "", "", ""]);
-            await tab.browserContext().close();
+            await finish(tab);
         });
 
         test("keyboard: tab order, Enter on a button, choosing from a list, Alt+S", async () => {
@@ -254,7 +264,11 @@ for (const [size, viewport] of Object.entries(viewports)) {
             await answerMessage(tab, "Beenden");
             assert.equal(await tab.$("#SG1"), null);
             assert.match(await tab.$eval("body", (body) => body.innerText), /Klingenmass ist beendet/);
-            await tab.browserContext().close();
+            await tab.keyboard.down("Alt");
+            await tab.keyboard.press("KeyS");
+            await tab.keyboard.up("Alt");
+            assert.equal(await messageOpen(tab), false);
+            await finish(tab);
         });
 
         test("copy as tab-separated text and save as CSV", async () => {
@@ -281,7 +295,7 @@ for (const [size, viewport] of Object.entries(viewports)) {
                 Buffer.from("\uFEFF;Waffe 1;AT-Mod.;PA-Mod.;Waffe 2;AT-Mod.;PA-Mod.\r\n" +
                     '1. Vergleich;Arbach;0;0;"Ork; ""Grimm""";5;6\r\n', "utf8"));
             rmSync(downloads, { recursive: true, force: true });
-            await context.close();
+            await finish(tab);
         });
 
         test("accessible: German names, distinct column headers, a real table", async () => {
@@ -299,7 +313,7 @@ for (const [size, viewport] of Object.entries(viewports)) {
             assert.match(notice, /GPL-3\.0-or-later/);
             assert.match(notice, /Berenika[^]*SIL Open Font License/);
             await tab.keyboard.press("Escape");
-            await tab.browserContext().close();
+            await finish(tab);
         });
 
         test("works from file:// with no network and fits the screen's width", async () => {

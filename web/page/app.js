@@ -352,6 +352,7 @@
         const boxes = ["Edit1", "Edit2", "Edit3", "Edit4"].map($);
         const names = core.weaponNames();
         const status = $("status");
+        const mainWindow = $("window");
 
         // Whichever list changed, both lists fill their boxes.
         const lists = [];
@@ -423,7 +424,7 @@
             if (answer !== "end")
                 return;
             log.delete();
-            $("window").remove();
+            mainWindow.remove();
             $("ended").hidden = false;
             $("restart").focus();
         });
@@ -434,7 +435,7 @@
             if (event.key.toLowerCase() !== "s" || event.ctrlKey || event.metaKey || $("message").open)
                 return;
             const typing = !event.altKey && !event.target.matches("button, #SG1");
-            if (typing || !$("window").isConnected)
+            if (typing || !mainWindow.isConnected)
                 return;
             event.preventDefault();
             $("BitBtn1").click();
@@ -444,7 +445,7 @@
         const typeface = Promise.all(["normal", "bold"].map((weight) =>
             document.fonts.load(`${weight} 21px "Klingenmass Zier"`)));
         await showMessage(NOTICE);
-        $("window").hidden = false;
+        mainWindow.hidden = false;
         await typeface;
         fitLabels();
         WIDE.addEventListener("change", fitLabels);

@@ -26,7 +26,10 @@ targets=(klingenmass_core_module)
 [ "$mode" = test ] && targets+=(core_tests_wasm)
 # emcmake announces its cmake line on stderr; only real complaints go through.
 emcmake cmake -S web -B build/wasm -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null 2> >(grep -v "^configure: " >&2)
-cmake --build build/wasm --target "${targets[@]}" >/dev/null
+if ! build_output=$(cmake --build build/wasm --target "${targets[@]}" 2>&1); then
+    echo "$build_output" >&2
+    exit 1
+fi
 
 fonts=/usr/share/fonts/truetype/klaudia-berenika
 mkdir -p build/web

@@ -3,6 +3,7 @@
 #include "platform.h"
 
 #include <QApplication>
+#include <QProcess>
 #include <QTest>
 
 #include <stdexcept>
@@ -21,6 +22,8 @@ private slots:
     void errorBoxEndsWithAFullStop();
     void exceptionInAHandlerShowsTheErrorBoxAndSkipsTheRest();
     void startupGuardHoldsMessagesUntilStarted();
+    void runningOutOfMemoryNeverEndsTheProgram_data();
+    void runningOutOfMemoryNeverEndsTheProgram();
 
 private:
     MessageBoxWatcher watcher_;
@@ -118,6 +121,59 @@ void PlatformTest::startupGuardHoldsMessagesUntilStarted()
         QCOMPARE(beforeStart, QStringList());
     }
     QCOMPARE(recorded, QStringList{QStringLiteral("beim Start gesagt")});
+}
+
+// Memory runs out in a child process whose address space is limited: in a
+// handler, in a slot outside the handlers' boundary, inside Qt while it takes
+// a pasted text, and while the error box for an error is being built. Each
+// time the program goes on: the box says what happened if it can be shown,
+// else one German line on stderr does; the log keeps its row and the next
+// comparison is written.
+void PlatformTest::runningOutOfMemoryNeverEndsTheProgram_data()
+{
+    QTest::addColumn<QString>("provocation");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<bool>("reportedOnStderr");
+    const QString outOfMemory = QStringLiteral("box\tKlingenmass\t%1\tNicht genügend Arbeitsspeicher.")
+                                    .arg(int(QMessageBox::Critical));
+    QTest::newRow("in a handler") << "handler out of memory" << QStringList{outOfMemory} << false;
+    QTest::newRow("in a bare slot") << "bare slot out of memory" << QStringList{outOfMemory} << false;
+    QTest::newRow("inside Qt, pasting")
+        << "paste inside Qt out of memory" << QStringList{outOfMemory} << false;
+    QTest::newRow("building the box, handler") << "handler error too large to show" << QStringList() << true;
+    QTest::newRow("building the box, bare slot")
+        << "bare slot error too large to show" << QStringList() << true;
+}
+
+void PlatformTest::runningOutOfMemoryNeverEndsTheProgram()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer reserves more address space than any limit leaves");
+#endif
+    QFETCH(QString, provocation);
+    QFETCH(QStringList, boxes);
+    QFETCH(bool, reportedOnStderr);
+    QProcess child;
+    child.start(QStringLiteral(KLINGENMASS_MEMORY_EXHAUSTION), {provocation});
+    QVERIFY(child.waitForFinished(-1));
+    const QString output = QString::fromUtf8(child.readAllStandardOutput());
+    const QString errors = QString::fromUtf8(child.readAllStandardError());
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit, qPrintable(errors));
+    QCOMPARE(child.exitCode(), 0);
+    QVERIFY2(!errors.contains(QLatin1String("terminate called")), qPrintable(errors));
+
+    const QString loggedRow = QStringLiteral("Wählen sie eine Waffe\t0\t2\tWählen sie eine Waffe\t0\t3");
+    const QStringList expected =
+        boxes + QStringList{QStringLiteral("row\t1\t") + loggedRow, QStringLiteral("row\t2\t") + loggedRow};
+    QCOMPARE(output.split(QLatin1Char('\n'), Qt::SkipEmptyParts), expected);
+    const QStringList errorLines = errors.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (reportedOnStderr) {
+        QCOMPARE(errorLines.size(), 1);
+        QVERIFY2(errorLines[0].startsWith(QLatin1String("Klingenmass: ")), qPrintable(errors));
+        QVERIFY2(errorLines[0].contains(QLatin1String("Fehlermeldung")), qPrintable(errors));
+    } else {
+        QCOMPARE(errorLines, QStringList());
+    }
 }
 
 KLINGENMASS_WINDOW_TEST_MAIN(PlatformTest)

@@ -41,8 +41,9 @@ bool Application::notify(QObject *receiver, QEvent *event)
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
+        // Reported, so dealt with: nobody else is to act on a half-handled event.
         platform::ShowCurrentException(activeWindow());
-        return false;
+        return true;
     }
 }
 

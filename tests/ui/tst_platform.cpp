@@ -3,8 +3,11 @@
 #include "platform.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <stdexcept>
 
@@ -21,6 +24,8 @@ private slots:
     void errorBoxEndsWithAFullStop_data();
     void errorBoxEndsWithAFullStop();
     void exceptionInAHandlerShowsTheErrorBoxAndSkipsTheRest();
+    void exceptionLeavingAnyEventIsShown_data();
+    void exceptionLeavingAnyEventIsShown();
     void startupGuardHoldsMessagesUntilStarted();
     void runningOutOfMemoryNeverEndsTheProgram_data();
     void runningOutOfMemoryNeverEndsTheProgram();
@@ -93,6 +98,101 @@ void PlatformTest::exceptionInAHandlerShowsTheErrorBoxAndSkipsTheRest()
     QCOMPARE(seen[0].caption, QStringLiteral("Klingenmass"));
     QCOMPARE(seen[0].buttons, QStringList{QStringLiteral("OK")});
     QCOMPARE(seen[1].text, QStringLiteral("Unbekannter Fehler."));
+}
+
+namespace {
+
+enum class EscapeRoute { ButtonSlot, KeyPressFilter };
+
+[[noreturn]] void Throw(const QString &error)
+{
+    if (error.isNull())
+        throw 42;
+    throw std::runtime_error(error.toStdString());
+}
+
+// Throws from inside Qt's delivery of a key press, before the box sees it.
+class ThrowingKeyFilter : public QObject {
+public:
+    explicit ThrowingKeyFilter(QString error) : error_(std::move(error)) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_X)
+            Throw(error_);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QString error_;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(EscapeRoute)
+
+void PlatformTest::exceptionLeavingAnyEventIsShown_data()
+{
+    QTest::addColumn<EscapeRoute>("route");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("slot of a clicked button") << EscapeRoute::ButtonSlot << "Zu groß"
+                                              << "Zu groß.";
+    QTest::newRow("slot, not a standard exception")
+        << EscapeRoute::ButtonSlot << QString() << "Unbekannter Fehler.";
+    QTest::newRow("key press filter") << EscapeRoute::KeyPressFilter << "Kaputt!"
+                                      << "Kaputt!";
+}
+
+// No handler boundary in the way: what leaves a slot or an event filter
+// reaches the application object's event delivery, which shows it; the
+// window goes on taking clicks and keys.
+void PlatformTest::exceptionLeavingAnyEventIsShown()
+{
+    QFETCH(EscapeRoute, route);
+    QFETCH(QString, error);
+    QFETCH(QString, shown);
+    QWidget window;
+    auto *button = new QPushButton(QStringLiteral("Los"), &window);
+    auto *box = new QLineEdit(&window);
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(button);
+    layout->addWidget(box);
+    int clicks = 0;
+    ThrowingKeyFilter filter(error);
+    if (route == EscapeRoute::ButtonSlot)
+        connect(button, &QPushButton::clicked, [&clicks, error] {
+            if (++clicks == 1)
+                Throw(error);
+        });
+    else
+        box->installEventFilter(&filter);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    if (route == EscapeRoute::ButtonSlot) {
+        QTest::mouseClick(button, Qt::LeftButton);
+    } else {
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClick(window.windowHandle(), Qt::Key_X);
+    }
+    const QList<SeenMessage> seen = watcher_.Take();
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen[0].text, shown);
+    QCOMPARE(seen[0].icon, QMessageBox::Critical);
+    QCOMPARE(seen[0].caption, QStringLiteral("Klingenmass"));
+
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::keyClicks(box, QStringLiteral("7"));
+    QCOMPARE(box->text(), QStringLiteral("7"));
+    QCOMPARE(clicks, route == EscapeRoute::ButtonSlot ? 2 : 0);
+    QCOMPARE(watcher_.Take().size(), 0);
 }
 
 namespace {

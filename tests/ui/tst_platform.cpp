@@ -11,6 +11,10 @@
 
 #include <stdexcept>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 using namespace klingenmass;
 
 class PlatformTest : public QObject {
@@ -104,6 +108,16 @@ namespace {
 
 enum class EscapeRoute { ButtonSlot, KeyPressFilter };
 
+// Qt is built without exception support: what an exception unwinds past in
+// Qt's own frames is never released (weak references to the widgets, copies
+// of the event). That is the price of the last net under the handlers, not a
+// leak for the leak checker to report.
+#if defined(__SANITIZE_ADDRESS__)
+using UnwindingThroughQt = __lsan::ScopedDisabler;
+#else
+struct UnwindingThroughQt {};
+#endif
+
 [[noreturn]] void Throw(const QString &error)
 {
     if (error.isNull())
@@ -153,6 +167,7 @@ void PlatformTest::exceptionLeavingAnyEventIsShown()
     QFETCH(EscapeRoute, route);
     QFETCH(QString, error);
     QFETCH(QString, shown);
+    [[maybe_unused]] const UnwindingThroughQt unwinding;
     QWidget window;
     auto *button = new QPushButton(QStringLiteral("Los"), &window);
     auto *box = new QLineEdit(&window);

@@ -41,20 +41,25 @@ bool SaysDisplayUnreachable(const HeldMessage &held)
     return held.text.contains(QLatin1String("could not connect to display"));
 }
 
+constexpr char kNoDisplay[] = "Keine grafische Anzeige erreichbar (DISPLAY oder WAYLAND_DISPLAY prüfen).";
+constexpr char kNoStart[] = "Die grafische Oberfläche konnte nicht starten.";
+
+QString FailureLine(const char *line)
+{
+    return QString::fromLatin1(application::Name) + QStringLiteral(": ") + QString::fromUtf8(line) +
+           QLatin1Char('\n');
+}
+
 // A missing display is the common case: it gets its own line and the one
 // message of Qt's that says so, not the plugin list that follows it.
 QByteArray ComposeFailureReport()
 {
-    const QString name = QString::fromLatin1(application::Name);
     QString report;
     const auto display = std::find_if(heldMessages.cbegin(), heldMessages.cend(), SaysDisplayUnreachable);
     if (display != heldMessages.cend()) {
-        report = name +
-                 QStringLiteral(": Keine grafische Anzeige erreichbar (DISPLAY oder WAYLAND_DISPLAY "
-                                "prüfen).\n") +
-                 display->shown + QLatin1Char('\n');
+        report = FailureLine(kNoDisplay) + display->shown + QLatin1Char('\n');
     } else {
-        report = name + QStringLiteral(": Die grafische Oberfläche konnte nicht starten.\n");
+        report = FailureLine(kNoStart);
         for (const HeldMessage &held : heldMessages)
             report += held.shown + QLatin1Char('\n');
     }

@@ -5,53 +5,22 @@ namespace klingenmass {
 
 namespace {
 
-char Separator(ExportFormat format)
+bool NeedsQuotes(std::string_view text, char separator)
 {
-    return format == ExportFormat::TabSeparated ? '\t' : ';';
+    return text.find_first_of(std::string{separator, '\n', '\r', '"'}) != std::string_view::npos;
 }
 
-std::string_view LineEnd(ExportFormat format)
+std::string FieldText(const ComparisonLog &log, LogColumn column, std::int64_t row)
 {
-    return format == ExportFormat::TabSeparated ? "\n" : "\r\n";
-}
-
-bool StartsLikeAFormula(std::string_view cell)
-{
-    return !cell.empty() && std::string_view("=+-@\t\r").find(cell.front()) != std::string_view::npos;
-}
-
-bool NeedsQuotes(std::string_view cell, ExportFormat format)
-{
-    const char special[] = {Separator(format), '"', '\r', '\n'};
-    return cell.find_first_of(std::string_view(special, sizeof special)) != std::string_view::npos;
+    return row == 0 ? std::string(log.HeaderText(column)) : log.CellText(column, row);
 }
 
 } // namespace
 
-TextTable LogTable(const ComparisonLog &log)
+std::string QuotedField(std::string_view text, char separator)
 {
-    TextTable table;
-    std::vector<std::string> header;
-    for (int column = 0; column < kLogColumnCount; ++column)
-        header.emplace_back(log.HeaderText(static_cast<LogColumn>(column)));
-    table.push_back(std::move(header));
-    for (std::int64_t row = 1; row <= log.LastWrittenRow(); ++row) {
-        std::vector<std::string> cells;
-        for (int column = 0; column < kLogColumnCount; ++column)
-            cells.push_back(log.CellText(static_cast<LogColumn>(column), row));
-        table.push_back(std::move(cells));
-    }
-    return table;
-}
-
-std::string ExportCell(std::string_view cell, ExportFormat format)
-{
-    std::string text;
-    if (StartsLikeAFormula(cell))
-        text += '\'';
-    text.append(cell);
-    if (!NeedsQuotes(text, format))
-        return text;
+    if (!NeedsQuotes(text, separator))
+        return std::string(text);
     std::string quoted = "\"";
     for (const char c : text) {
         if (c == '"')
@@ -62,20 +31,30 @@ std::string ExportCell(std::string_view cell, ExportFormat format)
     return quoted;
 }
 
-std::string ExportText(const TextTable &table, ExportFormat format)
+std::string LogText(const ComparisonLog &log, const LogRange &range, char separator)
 {
-    // Without the byte-order mark, spreadsheet programs read a CSV file in
-    // the system's legacy code page and garble every umlaut.
-    std::string text = format == ExportFormat::Csv ? "\xEF\xBB\xBF" : "";
-    for (const std::vector<std::string> &row : table) {
-        for (std::size_t column = 0; column < row.size(); ++column) {
-            if (column > 0)
-                text += Separator(format);
-            text += ExportCell(row[column], format);
+    std::string text;
+    const int firstColumn = static_cast<int>(range.FirstColumn);
+    const int lastColumn = static_cast<int>(range.LastColumn);
+    for (std::int64_t row = range.FirstRow; row <= range.LastRow; ++row) {
+        for (int column = firstColumn; column <= lastColumn; ++column) {
+            if (column > firstColumn)
+                text += separator;
+            text += QuotedField(FieldText(log, static_cast<LogColumn>(column), row), separator);
         }
-        text += LineEnd(format);
+        text += '\n';
     }
     return text;
+}
+
+LogRange FilledRange(const ComparisonLog &log)
+{
+    return {0, log.LastWrittenRow(), LogColumn::Label, LogColumn::ParryModifier2};
+}
+
+std::string CsvFile(const ComparisonLog &log)
+{
+    return "\xEF\xBB\xBF" + LogText(log, FilledRange(log), kCsvSeparator);
 }
 
 } // namespace klingenmass

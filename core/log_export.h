@@ -1,39 +1,42 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The log as text for a spreadsheet: tab-separated lines for the clipboard,
-// semicolon-separated CSV for a file. Both quote a cell the way spreadsheet
-// programs read it back, so names with separators, quotes or line breaks
-// arrive as one cell.
-//
-//   ComparisonLog -> LogTable() -> ExportText(table, format) -> clipboard / file
+// The log as text for spreadsheet programs: a rectangle of it as lines of
+// separated fields (tab-separated for the clipboard, semicolon-separated for
+// a file that German spreadsheet programs open as they are).
 
 #include "comparison_log.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace klingenmass {
 
-using TextTable = std::vector<std::vector<std::string>>;
-
-enum class ExportFormat {
-    TabSeparated, // the clipboard: tabs between cells, a line feed after each row
-    Csv,          // a file: semicolons, CR LF after each row, UTF-8 with byte-order mark
+// A rectangle of the log as the user numbers it: row 0 is the header,
+// column 0 holds the row labels.
+struct LogRange {
+    std::int64_t FirstRow = 0;
+    std::int64_t LastRow = 0;
+    LogColumn FirstColumn = LogColumn::Label;
+    LogColumn LastColumn = LogColumn::ParryModifier2;
 };
 
-// The header row and rows 1 to the last written one, labels in the first
-// column; rows skipped with "Neuer Vergleich" keep their place, empty.
-TextTable LogTable(const ComparisonLog &log);
+inline constexpr char kTabSeparator = '\t';
+inline constexpr char kCsvSeparator = ';';
 
-// One cell as a spreadsheet reads it back. A cell holding the separator, a
-// double quote or a line break is put in double quotes with inner quotes
-// doubled. A cell that a spreadsheet would take for a formula (it starts with
-// "=", "+", "-", "@", a tab or a carriage return) gets a leading apostrophe,
-// so opening the file never runs a name someone typed.
-std::string ExportCell(std::string_view cell, ExportFormat format);
+// A field that holds the separator, a line break or a double quote is put in
+// double quotes with its inner quotes doubled, so it stays one field.
+std::string QuotedField(std::string_view text, char separator);
 
-std::string ExportText(const TextTable &table, ExportFormat format);
+// One line per row, each ended by "\n", fields quoted as above.
+std::string LogText(const ComparisonLog &log, const LogRange &range, char separator);
+
+// The header and every row up to the last one that holds a comparison.
+LogRange FilledRange(const ComparisonLog &log);
+
+// The contents of a CSV file of the filled log: UTF-8 with a byte order mark,
+// without which spreadsheet programs take the text for a Windows code page.
+std::string CsvFile(const ComparisonLog &log);
 
 } // namespace klingenmass

@@ -89,11 +89,11 @@ public:
     {
         return log_.CellText(static_cast<LogColumn>(column), static_cast<std::int64_t>(row));
     }
-    std::string TabSeparated() const { return ExportText(LogTable(log_), ExportFormat::TabSeparated); }
+    std::string TabSeparated() const { return LogText(log_, FilledRange(log_), kTabSeparator); }
     // Bytes, not a string: a JavaScript string would lose the byte-order mark.
     val CsvBytes() const
     {
-        const std::string text = ExportText(LogTable(log_), ExportFormat::Csv);
+        const std::string text = CsvFile(log_);
         const auto *bytes = reinterpret_cast<const unsigned char *>(text.data());
         return val(emscripten::typed_memory_view(text.size(), bytes)).call<val>("slice");
     }

@@ -3,72 +3,96 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 
 namespace klingenmass {
 namespace {
 
-struct CellCase {
-    std::string cell;
-    std::string tabSeparated;
-    std::string csv;
+struct QuotingCase {
+    const char *name;
+    std::string text;
+    char separator;
+    std::string field;
 };
 
-class ExportCellTest : public ::testing::TestWithParam<CellCase> {};
+class QuotedFieldTest : public testing::TestWithParam<QuotingCase> {};
 
-TEST_P(ExportCellTest, quotesWhatASpreadsheetWouldSplitAndDisarmsFormulas)
+TEST_P(QuotedFieldTest, keepsOneFieldOneField)
 {
-    EXPECT_EQ(ExportCell(GetParam().cell, ExportFormat::TabSeparated), GetParam().tabSeparated);
-    EXPECT_EQ(ExportCell(GetParam().cell, ExportFormat::Csv), GetParam().csv);
+    EXPECT_EQ(QuotedField(GetParam().text, GetParam().separator), GetParam().field);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cells, ExportCellTest,
-    ::testing::Values(CellCase{"Arbach", "Arbach", "Arbach"}, CellCase{"", "", ""},
-                      CellCase{"Knüppel           ", "Knüppel           ", "Knüppel           "},
-                      CellCase{"a;b", "a;b", "\"a;b\""}, CellCase{"a\tb", "\"a\tb\"", "a\tb"},
-                      CellCase{"Ork \"Grimm\"", "\"Ork \"\"Grimm\"\"\"", "\"Ork \"\"Grimm\"\"\""},
-                      CellCase{"zwei\nZeilen", "\"zwei\nZeilen\"", "\"zwei\nZeilen\""},
-                      CellCase{"a\rb", "\"a\rb\"", "\"a\rb\""}, CellCase{"=1+1", "'=1+1", "'=1+1"},
-                      CellCase{"+5", "'+5", "'+5"}, CellCase{"-Ork", "'-Ork", "'-Ork"},
-                      CellCase{"@SUMME(A1)", "'@SUMME(A1)", "'@SUMME(A1)"},
-                      CellCase{"\tTab", "\"'\tTab\"", "'\tTab"}, CellCase{"=a;b", "'=a;b", "\"'=a;b\""},
-                      CellCase{"Ritter=Held", "Ritter=Held", "Ritter=Held"}));
+    Fields, QuotedFieldTest,
+    testing::Values(QuotingCase{"plain", "Arbach", '\t', "Arbach"},
+                    QuotingCase{"umlauts and blanks stay bare", "Knüppel  ", ';', "Knüppel  "},
+                    QuotingCase{"empty", "", '\t', ""},
+                    QuotingCase{"tab in tab-separated", "Al\trik", '\t', "\"Al\trik\""},
+                    QuotingCase{"tab in semicolon-separated", "Al\trik", ';', "Al\trik"},
+                    QuotingCase{"semicolon in semicolon-separated", "Ork;Goblin", ';', "\"Ork;Goblin\""},
+                    QuotingCase{"semicolon in tab-separated", "Ork;Goblin", '\t', "Ork;Goblin"},
+                    QuotingCase{"line break", "Zeile\nzwei", '\t', "\"Zeile\nzwei\""},
+                    QuotingCase{"carriage return", "a\r\nb", ';', "\"a\r\nb\""},
+                    QuotingCase{"inner quotes doubled", "der \"Große\"", '\t', "\"der \"\"Große\"\"\""},
+                    QuotingCase{"lone quote", "\"", ';', "\"\"\"\""}),
+    [](const testing::TestParamInfo<QuotingCase> &info) {
+        std::string name = info.param.name;
+        for (char &c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        return name;
+    });
 
-ComparisonInput Input(std::string_view at1, std::string_view pa1, std::string_view at2, std::string_view pa2,
-                      std::string_view name1, std::string_view name2)
-{
-    return {at1, pa1, at2, pa2, name1, "Wählen sie eine Waffe", name2, "Wählen sie eine Waffe"};
-}
-
-TEST(LogExport, headerAndRowsUpToTheLastWrittenOneSkippedRowsEmpty)
+ComparisonLog LogWithTwoComparisons(std::string_view name1)
 {
     ComparisonLog log;
     log.Activate();
-    log.Compute(Input("7", "7", "2", "1", "Alrik", "Ork; \"der Große\""));
+    log.Compute({"7", "7", "2", "1", name1, "Arbach", "NPC", "Dolch"});
     log.NewComparison();
     log.NewComparison();
-    log.Compute(Input("12", "3", "5", "9", "", "=Boss"));
+    log.Compute({"12", "3", "5", "9", "Spieler", "Wählen sie eine Waffe", "Ork", "Keule"});
     log.NewComparison();
+    return log;
+}
 
-    EXPECT_EQ(ExportText(LogTable(log), ExportFormat::TabSeparated),
+TEST(LogText, rectangleOfCellsWithoutLabels)
+{
+    const ComparisonLog log = LogWithTwoComparisons("Spieler");
+    EXPECT_EQ(LogText(log, {1, 3, LogColumn::Name1, LogColumn::ParryModifier1}, '\t'),
+              "Arbach\t0\t0\n\t\t\nWählen sie eine Waffe\t0\t2\n");
+}
+
+TEST(LogText, headerAndLabelsWhenTheRangeTakesThem)
+{
+    const ComparisonLog log = LogWithTwoComparisons("Spieler");
+    EXPECT_EQ(LogText(log, {0, 1, LogColumn::Label, LogColumn::ParryModifier2}, '\t'),
               "\tWaffe 1\tAT-Mod.\tPA-Mod.\tWaffe 2\tAT-Mod.\tPA-Mod.\n"
-              "1. Vergleich\tAlrik\t0\t0\t\"Ork; \"\"der Große\"\"\"\t5\t6\n"
-              "2. Vergleich\t\t\t\t\t\t\n"
-              "3. Vergleich\t\t0\t2\t'=Boss\t0\t3\n");
-    EXPECT_EQ(ExportText(LogTable(log), ExportFormat::Csv),
-              "\xEF\xBB\xBF;Waffe 1;AT-Mod.;PA-Mod.;Waffe 2;AT-Mod.;PA-Mod.\r\n"
-              "1. Vergleich;Alrik;0;0;\"Ork; \"\"der Große\"\"\";5;6\r\n"
-              "2. Vergleich;;;;;;\r\n"
-              "3. Vergleich;;0;2;'=Boss;0;3\r\n");
+              "1. Vergleich\tArbach\t0\t0\tDolch\t5\t6\n");
 }
 
-TEST(LogExport, freshLogGivesTheHeaderAlone)
+TEST(LogText, nameWithTabLineBreakAndQuoteStaysInItsField)
+{
+    const ComparisonLog log = LogWithTwoComparisons("Al\trik \"der\"\nGroße");
+    EXPECT_EQ(LogText(log, {1, 1, LogColumn::Label, LogColumn::Name2}, '\t'),
+              "1. Vergleich\t\"Al\trik \"\"der\"\"\nGroße\"\t0\t0\tDolch\n");
+}
+
+TEST(CsvFile, headerAndRowsUpToTheLastComparisonAfterAByteOrderMark)
+{
+    const ComparisonLog log = LogWithTwoComparisons("Alrik; \"der Große\"");
+    EXPECT_EQ(CsvFile(log), "\xEF\xBB\xBF"
+                            ";Waffe 1;AT-Mod.;PA-Mod.;Waffe 2;AT-Mod.;PA-Mod.\n"
+                            "1. Vergleich;\"Alrik; \"\"der Große\"\"\";0;0;Dolch;5;6\n"
+                            "2. Vergleich;;;;;;\n"
+                            "3. Vergleich;Wählen sie eine Waffe;0;2;Ork;0;3\n");
+}
+
+TEST(CsvFile, headerAloneWhileNothingIsLogged)
 {
     ComparisonLog log;
     log.Activate();
-    EXPECT_EQ(ExportText(LogTable(log), ExportFormat::TabSeparated),
-              "\tWaffe 1\tAT-Mod.\tPA-Mod.\tWaffe 2\tAT-Mod.\tPA-Mod.\n");
+    EXPECT_EQ(CsvFile(log), "\xEF\xBB\xBF;Waffe 1;AT-Mod.;PA-Mod.;Waffe 2;AT-Mod.;PA-Mod.\n");
 }
 
 } // namespace

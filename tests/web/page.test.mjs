@@ -292,8 +292,8 @@ for (const [size, viewport] of Object.entries(viewports)) {
             while (!files.includes("klingenmass.csv"))
                 files = await new Promise((done) => setTimeout(() => done(readdirSync(downloads)), 50));
             assert.deepEqual(readFileSync(join(downloads, "klingenmass.csv")),
-                Buffer.from("\uFEFF;Waffe 1;AT-Mod.;PA-Mod.;Waffe 2;AT-Mod.;PA-Mod.\r\n" +
-                    '1. Vergleich;Arbach;0;0;"Ork; ""Grimm""";5;6\r\n', "utf8"));
+                Buffer.from("\uFEFF;Waffe 1;AT-Mod.;PA-Mod.;Waffe 2;AT-Mod.;PA-Mod.\n" +
+                    '1. Vergleich;Arbach;0;0;"Ork; ""Grimm""";5;6\n', "utf8"));
             rmSync(downloads, { recursive: true, force: true });
             await finish(tab);
         });

@@ -287,6 +287,12 @@ for (const [size, viewport] of Object.entries(viewports)) {
             assert.equal(await tab.evaluate(() => navigator.clipboard.readText()),
                 "\tWaffe 1\tAT-Mod.\tPA-Mod.\tWaffe 2\tAT-Mod.\tPA-Mod.\n" +
                 '1. Vergleich\tArbach\t0\t0\t"Ork; ""Grimm"""\t5\t6\n');
+            await tab.evaluate(() => navigator.clipboard.writeText(""));
+            await tab.focus("#SG1");
+            await tab.keyboard.down("Control");
+            await tab.keyboard.press("KeyC");
+            await tab.keyboard.up("Control");
+            assert.match(await tab.evaluate(() => navigator.clipboard.readText()), /^\tWaffe 1\t[^]*\t5\t6\n$/);
             await click(tab, "#save");
             let files = [];
             while (!files.includes("klingenmass.csv"))

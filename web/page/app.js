@@ -240,23 +240,18 @@
 
         // Rows appear as the log grows, each with its label.
         addRows() {
-            const count = this.log.rowCount();
             const added = document.createDocumentFragment();
-            for (let row = this.body.rows.length + 1; row <= count; ++row) {
+            for (let row = this.body.rows.length + 1; row <= this.log.rowCount(); ++row) {
                 const line = document.createElement("tr");
                 const label = document.createElement("th");
                 label.scope = "row";
+                label.textContent = this.log.cellText(0, row);
                 line.append(label);
                 for (let column = 1; column < this.columnCount; ++column)
                     line.append(document.createElement("td"));
                 added.append(line);
             }
             this.body.append(added);
-            for (let row = 1; row <= count; ++row) {
-                const label = this.body.rows[row - 1].cells[0];
-                if (label.textContent === "")
-                    label.textContent = this.log.cellText(0, row);
-            }
         }
 
         showRow(row) {

@@ -1,3 +1,4 @@
+#include "command_line.h"
 #include "main_window.h"
 #include "platform.h"
 
@@ -5,6 +6,8 @@
 
 int main(int argc, char *argv[])
 {
+    if (const auto exitCode = klingenmass::command_line::Answer(argc, argv))
+        return *exitCode;
     klingenmass::platform::StartupGuard startup;
     QApplication application(argc, argv);
     startup.Started();

@@ -105,6 +105,9 @@ void PrepareApplication(QApplication &application)
 {
     QApplication::setApplicationDisplayName(ProgramTitle());
     QGuiApplication::setDesktopFileName(kApplicationId);
+    // Qt names the X11 window class after the application: the desktop's
+    // StartupWMClass then finds the window.
+    QCoreApplication::setApplicationName(kApplicationId);
     QIcon icon;
     for (const int size : {48, 32})
         icon.addFile(QStringLiteral(":/icons/%1x%1/%2.png").arg(size).arg(kApplicationId), QSize(size, size));

@@ -2,17 +2,14 @@
 #include "main_window.h"
 #include "platform.h"
 
-#include <QApplication>
-
 int main(int argc, char *argv[])
 {
     if (const auto exitCode = klingenmass::command_line::Answer(argc, argv))
         return *exitCode;
     klingenmass::platform::StartupGuard startup;
-    QApplication application(argc, argv);
-    startup.Started();
-    klingenmass::platform::PrepareApplication(application);
+    klingenmass::Application application(argc, argv);
     klingenmass::TKlingenmass window;
     window.show();
+    startup.Started();
     return QApplication::exec();
 }

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Debian package of the program: `cpack` in the build directory writes
 # klingenmass_<version>_<arch>.deb. Install paths come from the install()
 # rules in data/.

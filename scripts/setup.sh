@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages Klingenmass needs, and nothing when all are
 # present. Usage: scripts/setup.sh run|test|bench|coverage
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from a configured and built tree and checks what a
 # user would get from it: control fields, file list, the unpacked files, and
 # what lintian, Debian's own package checker, finds in it.

@@ -14,6 +14,7 @@ class QPushButton;
 namespace klingenmass {
 
 class LogGrid;
+class WeaponList;
 
 // Which log row the next comparison goes to, and whether it may be computed
 // now: one computation per row, re-armed by "Neuer Vergleich".
@@ -43,6 +44,7 @@ private:
     void ConnectHandlers();
     void SetTabOrder();
     void DescribeForScreenReaders();
+    void ExplainControls();
     void ShowWeaponValues(int position, QLineEdit *attackBox, QLineEdit *parryBox);
     void LabelRow(int row);
 
@@ -70,8 +72,8 @@ private:
     QLabel *const Label15;
     QPushButton *const Button2;
     LogGrid *const SG1;
-    QComboBox *const C1;
-    QComboBox *const C2;
+    WeaponList *const C1;
+    WeaponList *const C2;
     QComboBox *const ComboBox1;
     QComboBox *const ComboBox2;
 

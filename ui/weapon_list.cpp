@@ -137,7 +137,8 @@ void WeaponList::ReportChange()
 // where the cursor stands after the text was set.
 void WeaponList::ShowTextStart()
 {
-    lineEdit()->home(false);
+    constexpr bool kNoSelection = false;
+    lineEdit()->home(kNoSelection);
 }
 
 // Turning the wheel over the window on the way to the log must not change a

@@ -162,7 +162,7 @@ void TKlingenmass::DescribeForScreenReaders()
         label->setBuddy(control);
 }
 
-// A tooltip says what a control is for, in the words of the table.
+// Each box, list and button says in its tooltip what it is for.
 void TKlingenmass::ExplainControls()
 {
     const QString value = QStringLiteral("%1 von Waffe %2: kommt aus der Waffenliste oder wird von Hand "

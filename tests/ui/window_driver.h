@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class QAbstractItemView;
 class QComboBox;
 class QWidget;
 
@@ -43,6 +44,8 @@ public:
     void RetypeValue(const char *box, const QString &text) const;
     void TypeIntoList(const char *list, const QString &text) const;
     void Choose(const char *list, int position) const;
+    // The popup in which a weapon list offers the weapons matching the typed text.
+    QAbstractItemView *SearchPopup(const char *list) const;
     static void CloseOpenPopup();
     static void TypeText(QWidget *target, const QString &text);
 

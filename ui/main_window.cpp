@@ -4,7 +4,6 @@
 #include "comparison_log.h"
 #include "controls.h"
 #include "log_grid.h"
-#include "modifier_rule.h"
 #include "platform.h"
 #include "weapon_choice.h"
 #include "weapon_list.h"
@@ -35,11 +34,6 @@ const QString kNotice = QStringLiteral("Klingenmass\n\n"
 constexpr QRect kOuterBounds{306, 33, 650, 721};
 // The outer bounds less a standard frame of 4 pixels a side and a 23-pixel caption.
 constexpr QSize kClientSize{642, 694};
-
-QString ValueText(std::int64_t value)
-{
-    return QString::fromStdString(FormatValueText(value));
-}
 
 } // namespace
 

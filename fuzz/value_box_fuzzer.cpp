@@ -23,7 +23,7 @@
 // Built for long texts, three more header bytes follow: a 16-bit count and a
 // position, and the character at that position is repeated count more times,
 // so texts of any length up to past the box's limit are one short input away.
-// Such texts cost a thousand times more than short ones and would crowd them
+// Such texts cost hundreds of times more than short ones and would crowd them
 // out of one corpus, so they are fuzzed by a build of their own.
 
 namespace {
@@ -85,8 +85,8 @@ QString Decode(Source source, std::string_view bytes)
     }
 }
 
-// The text with its repeated character, built no longer than the limit so
-// that long texts cost one allocation each.
+// The text with its repeated character; a run reaching past the limit is cut
+// there rather than built in full and thrown away.
 template <typename Text> Text WithRepeat(const Text &text, const Input &input, std::size_t limit)
 {
     if (!input.repeat || text.size() == 0)

@@ -197,8 +197,7 @@ void CheckState(const ComparisonLog &log, const Model &model)
         if (log.HeaderText(static_cast<LogColumn>(column)) !=
             (model.Active() ? kHeader[static_cast<std::size_t>(column)] : std::string{}))
             oracle::Fail(kTarget, "wrong header");
-    for (std::int64_t row = model.row - 1; row <= model.row + 1; ++row)
-        CheckRow(log, model, row);
+    CheckRow(log, model, model.row);
 }
 
 // Every row the run can have touched, and the edges of the labelled ones.

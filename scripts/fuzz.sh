@@ -26,7 +26,9 @@ targets=(
     "comparison_log 128"
 )
 
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ "${launcher[@]}" \
     -DKLINGENMASS_GUI=OFF -DBUILD_TESTING=OFF -DKLINGENMASS_FUZZ=ON >/dev/null
 cmake --build "$build_dir" --target $(printf 'fuzz_%s ' "${targets[@]%% *}")
 

@@ -35,7 +35,8 @@ constexpr int kFrameWidth = 2;
 // Stands out at least 3:1 against the black window, the white cells and the
 // button-face strips alike.
 const QColor kFocusColour{0x00, 0x60, 0xDF};
-const QColor kFrameColour{0x80, 0x80, 0x80};
+// Light enough that taking the focus changes the frame by at least 3:1 too.
+const QColor kFrameColour{0xC8, 0xC8, 0xC8};
 
 // Draws a cell as the log shows it: its text from 2 pixels in, clipped to
 // the cell, the current cell framed while the log has the focus. A text cut
@@ -179,17 +180,20 @@ void LogGrid::ShowActivated()
     model_->Activated();
 }
 
+// The row a press of "Berechne" concerned comes into sight, with the mark
+// that tells why a reminder came.
 void LogGrid::ShowComputed(const ComputeResult &result)
 {
-    if (result.Outcome == ComputeOutcome::NotArmed)
-        return;
-    model_->RowComputed(result.Row, result.Outcome == ComputeOutcome::Written);
+    if (result.Outcome != ComputeOutcome::NotArmed)
+        model_->RowComputed(result.Row, result.Outcome == ComputeOutcome::Written);
     Reveal(result.Row);
 }
 
 void LogGrid::ShowNextRow()
 {
-    model_->MovedOn();
+    if (model_->MovedOn())
+        // The scroll range has to take in the new rows before the view can scroll to them.
+        updateGeometries();
     Reveal(log_.ComparisonRow());
 }
 
@@ -282,8 +286,13 @@ void LogGrid::Save(const QString &path)
 {
     QSaveFile file(path);
     const std::string contents = CsvFile(log_);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(contents.data(), static_cast<qint64>(contents.size()));
+    const auto size = static_cast<qint64>(contents.size());
+    // A write cut short (a full disk, a file-size limit) can go unreported
+    // until the data reaches the disk; then the size tells.
+    const bool whole = file.open(QIODevice::WriteOnly) && file.write(contents.data(), size) == size &&
+                       file.flush() && file.size() == size;
+    if (!whole)
+        file.cancelWriting();
     if (file.commit())
         return;
     platform::ShowErrorBox(this,

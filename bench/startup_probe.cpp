@@ -103,7 +103,9 @@ void Click(QWidget *target)
 }
 
 // Calls back once per top-level window, after the event loop has finished
-// the window's first paint (the paint event arrives before the painting).
+// the window's first paint. A message window's paint is marked as it
+// arrives: the program may go on building its window before the loop runs
+// again, and that work is no part of the wait for the notice's pixels.
 class FirstPaints : public QObject {
 public:
     explicit FirstPaints(std::function<void(QWidget *)> painted) : painted_(std::move(painted))
@@ -118,6 +120,8 @@ protected:
             auto *widget = qobject_cast<QWidget *>(watched);
             if (widget && widget->isWindow() && !seen_.contains(widget)) {
                 seen_ << widget;
+                if (qobject_cast<QMessageBox *>(widget))
+                    Mark("notice_painted");
                 QTimer::singleShot(0, this, [this, widget] { painted_(widget); });
             }
         }
@@ -135,7 +139,6 @@ private:
 void AnswerNoticeThenStop(QWidget *window)
 {
     if (auto *notice = qobject_cast<QMessageBox *>(window)) {
-        Mark("notice_painted");
         Click(notice->button(QMessageBox::Ok));
         return;
     }

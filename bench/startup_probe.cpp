@@ -25,8 +25,9 @@
 #include <vector>
 
 // What a user waits for, measured from outside the program's code. Every
-// mode starts the way app/main.cpp does (start-up guard, application,
-// German texts), so the floors pay what the program pays before its window:
+// mode starts the way app/main.cpp does (start-up guard, the program's
+// application object with its German texts), so the floors pay what the
+// program pays before its window:
 //   bare            a plain window of the program's size, to its first paint;
 //   text            the same window showing one label of text (text floor);
 //   notice          the program's message window answered, then the text
@@ -151,12 +152,11 @@ int RunToFirstPaint(int argc, char *argv[], const std::function<std::unique_ptr<
                     const std::function<void(QWidget &)> &work = {})
 {
     klingenmass::platform::StartupGuard startup;
-    QApplication application(argc, argv);
-    startup.Started();
-    klingenmass::platform::PrepareApplication(application);
+    klingenmass::Application application(argc, argv);
     auto paints = std::make_unique<FirstPaints>(AnswerNoticeThenStop);
     const std::unique_ptr<QWidget> window = makeWindow();
     window->show();
+    startup.Started();
     const int code = QApplication::exec();
     paints.reset();
     Report("peak_kib", static_cast<double>(PeakResidentKib()));

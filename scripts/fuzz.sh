@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets with clang and fuzzes ParseValueText for RUNS
 # inputs (default 2000000). The fuzzer grows its corpus in a copy under
 # build/fuzz, so the seeds in the repository stay as committed; a finding is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls.h"
 
 #include "platform.h"
@@ -115,7 +116,8 @@ void OfferMatchingWeapons(QComboBox *list)
 
 QFont DecorativeFont(int pixelSize, bool bold)
 {
-    return platform::ResolveFont({QStringLiteral("Kelt"), QStringLiteral("Berenika")}, pixelSize, bold);
+    return platform::ResolveFont({QStringLiteral("Kelt"), QStringLiteral("Berenika")}, pixelSize,
+                                 bold ? platform::FontWeight::Bold : platform::FontWeight::Regular);
 }
 
 QFont DialogFont()

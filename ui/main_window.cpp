@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "main_window.h"
 
 #include "comparison_log.h"
@@ -8,6 +9,8 @@
 #include "weapon_list.h"
 #include "weapon_table.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -121,11 +124,32 @@ void Describe(QWidget *control, const QString &name, const QString &description 
         Describe(list->lineEdit(), name, description);
 }
 
+// The name boxes have no label in the window's design. A label that stays
+// hidden ties the words to the box for a screen reader without changing what
+// the window shows.
+void LabelUnseen(QWidget *control, const QString &text)
+{
+    auto *label = new QLabel(text, control->parentWidget());
+    label->hide();
+    label->setBuddy(control);
+}
+
+// Qt presents a window that is a plain QWidget as a "filler"; screen readers
+// announce a top-level window as a frame with its title.
+QAccessibleInterface *WindowAsFrame(const QString &className, QObject *object)
+{
+    if (className != QLatin1String(TKlingenmass::staticMetaObject.className()))
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
+}
+
 } // namespace
 
 // A screen reader should say what a control is for, not "Edit1".
 void TKlingenmass::DescribeForScreenReaders()
 {
+    static const bool frameFactoryInstalled = (QAccessible::installFactory(WindowAsFrame), true);
+    Q_UNUSED(frameFactoryInstalled)
     Describe(Edit1, QStringLiteral("Attackewert Waffe 1"));
     Describe(Edit2, QStringLiteral("Paradewert Waffe 1"));
     Describe(Edit3, QStringLiteral("Attackewert Waffe 2"));
@@ -148,6 +172,8 @@ void TKlingenmass::DescribeForScreenReaders()
                                                        {Label7, Edit2}, {Label6, Edit3}, {Label4, Edit4}};
     for (const auto &[label, control] : labelled)
         label->setBuddy(control);
+    LabelUnseen(ComboBox1, QStringLiteral("Name Seite 1:"));
+    LabelUnseen(ComboBox2, QStringLiteral("Name Seite 2:"));
 }
 
 void TKlingenmass::ConnectHandlers()

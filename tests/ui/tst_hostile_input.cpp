@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What users paste and how long they keep a session open: huge clipboard
 // contents, text from other scripts and programs, thousands of comparisons.
 

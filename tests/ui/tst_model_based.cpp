@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Long random sessions against the real window, checked after every step
 // against a small model of what the user should see. A mismatch is reported
 // with its seed and a shortened list of steps that still shows it.

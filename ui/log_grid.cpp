@@ -77,6 +77,29 @@ public:
     }
 };
 
+// A header strip of fixed thickness. The table asks its headers for their
+// size hint whenever its layout changes; Qt's own hint measures the labels
+// of up to two hundred sections each time, for a size that never changes here.
+class FixedHeader : public QHeaderView {
+public:
+    FixedHeader(Qt::Orientation orientation, int thickness, QWidget *parent)
+        : QHeaderView(orientation, parent), thickness_(thickness)
+    {
+        if (orientation == Qt::Horizontal)
+            setFixedHeight(thickness);
+        else
+            setFixedWidth(thickness);
+    }
+
+    QSize sizeHint() const override
+    {
+        return orientation() == Qt::Horizontal ? QSize(length(), thickness_) : QSize(thickness_, length());
+    }
+
+private:
+    const int thickness_;
+};
+
 void FixSections(QHeaderView *header, int size)
 {
     header->setSectionResizeMode(QHeaderView::Fixed);
@@ -125,14 +148,14 @@ LogGrid::LogGrid(QWidget *parent, const ComparisonLog &log)
 // Every size is fixed, so no header text is ever measured to size a header.
 void LogGrid::SetUpHeaders()
 {
-    QHeaderView *columns = horizontalHeader();
+    auto *columns = new FixedHeader(Qt::Horizontal, kRowHeight, this);
+    setHorizontalHeader(columns);
     FixSections(columns, kRowHeight);
-    columns->setFixedHeight(kRowHeight);
     for (int column = 1; column < Columns; ++column)
         setColumnWidth(column - 1, kColumnWidths[static_cast<std::size_t>(column)]);
-    QHeaderView *labels = verticalHeader();
+    auto *labels = new FixedHeader(Qt::Vertical, kColumnWidths[0], this);
+    setVerticalHeader(labels);
     FixSections(labels, kRowHeight);
-    labels->setFixedWidth(kColumnWidths[0]);
     // Log rows 1 and 5 are a pixel or two lower than the rest.
     labels->resizeSection(LogModel::ModelRow(1), 23);
     labels->resizeSection(LogModel::ModelRow(5), 22);

@@ -20,6 +20,7 @@
 #include <QToolTip>
 
 #include <array>
+#include <utility>
 
 namespace klingenmass {
 
@@ -202,6 +203,7 @@ void LogGrid::AddActions()
 void LogGrid::ShowActivated()
 {
     model_->Activated();
+    markedRow_ = log_.ComparisonRow();
 }
 
 // The row a press of "Berechne" concerned comes into sight, with the mark
@@ -210,6 +212,7 @@ void LogGrid::ShowComputed(const ComputeResult &result)
 {
     if (result.Outcome != ComputeOutcome::NotArmed)
         model_->RowComputed(result.Row, result.Outcome == ComputeOutcome::Written);
+    MoveMark();
     Reveal(result.Row);
 }
 
@@ -218,7 +221,19 @@ void LogGrid::ShowNextRow()
     if (model_->MovedOn())
         // The scroll range has to take in the new rows before the view can scroll to them.
         updateGeometries();
+    MoveMark();
     Reveal(log_.ComparisonRow());
+}
+
+// Only the label strip redraws the two labels concerned.
+void LogGrid::MoveMark()
+{
+    const std::int64_t previous = std::exchange(markedRow_, log_.ComparisonRow());
+    for (const std::int64_t row : {previous, markedRow_}) {
+        if (row >= 1 && row <= model_->rowCount())
+            verticalHeader()->headerDataChanged(Qt::Vertical, LogModel::ModelRow(row),
+                                                LogModel::ModelRow(row));
+    }
 }
 
 // Scrolls only: the selection, the current cell and the focus stay.

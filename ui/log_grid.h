@@ -56,12 +56,15 @@ private:
     void SetUpLook();
     void AddActions();
     void Reveal(std::int64_t row);
+    void MoveMark();
     void PaintFocusFrame();
     void Save(const QString &path);
 
     const ComparisonLog &log_;
     LogModel *const model_;
     SelectionStart selectionStart_ = SelectionStart::Cells;
+    // The row whose label carries the mark of the current comparison.
+    std::int64_t markedRow_ = 0;
     QString lastSavePath_;
 };
 

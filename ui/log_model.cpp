@@ -115,7 +115,6 @@ Qt::ItemFlags LogModel::flags(const QModelIndex &index) const
 
 void LogModel::Activated()
 {
-    markedRow_ = log_.ComparisonRow();
     emit headerDataChanged(Qt::Horizontal, 0, kDataColumns - 1);
     emit headerDataChanged(Qt::Vertical, 0, rows_ - 1);
 }
@@ -133,7 +132,6 @@ void LogModel::RowComputed(std::int64_t row, bool written)
             emit dataChanged(cell, cell, {Qt::DisplayRole});
         }
     }
-    LabelChanged(row);
 }
 
 bool LogModel::MovedOn()
@@ -145,17 +143,7 @@ bool LogModel::MovedOn()
         rows_ = rows;
         endInsertRows();
     }
-    const std::int64_t previous = markedRow_;
-    markedRow_ = log_.ComparisonRow();
-    LabelChanged(previous);
-    LabelChanged(markedRow_);
     return grew;
-}
-
-void LogModel::LabelChanged(std::int64_t row)
-{
-    if (row >= 1 && row <= rows_)
-        emit headerDataChanged(Qt::Vertical, ModelRow(row), ModelRow(row));
 }
 
 } // namespace klingenmass

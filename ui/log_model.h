@@ -28,20 +28,18 @@ public:
     static std::int64_t LogRow(int modelRow) { return std::int64_t{modelRow} + 1; }
     static int ModelRow(std::int64_t logRow) { return static_cast<int>(logRow - 1); }
 
-    // What changed in the log, for the views to show.
+    // What changed in the log, for the views to show. The mark on the
+    // current row's label is left to the view: a change of header data
+    // makes every item view lay itself out and repaint in full.
     void Activated();
     void RowComputed(std::int64_t row, bool written);
     // True when the log grew by new rows.
     bool MovedOn();
 
 private:
-    void LabelChanged(std::int64_t row);
-
     const ComparisonLog &log_;
     // The rows the views know of; the log may have grown since.
     int rows_;
-    // The row that carries the mark of the current comparison.
-    std::int64_t markedRow_ = 0;
 };
 
 } // namespace klingenmass

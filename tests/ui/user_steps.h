@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The steps of a random session: every way a user drives the window, each
+// played on the real window and on the expected window side by side.
+
+#include "expected_window.h"
+#include "modal_answerer.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+
+class UserSession;
+
+enum class StepKind {
+    ChooseByMouse,
+    ChooseByKeys,
+    ArrowKeys,
+    Search,
+    TypeIntoList,
+    Wheel,
+    TypeValue,
+    Paste,
+    TypeName,
+    Compute,
+    NewComparison,
+    TabWalk,
+    PressFocusedButton,
+    ReturnToWindow,
+    Copy,
+    Save,
+    Close,
+};
+
+// One user step. The numbers mean what the kind makes of them: a list, box
+// or paste target; an entry, offer, notch or key count; choices between two
+// ways of doing the same thing.
+struct Step {
+    StepKind kind = StepKind::Compute;
+    int target = 0;
+    int number = 0;
+    int variant = 0;
+    bool flag = false;
+    QString text;
+    Answer answer = Answer::Mouse;
+};
+
+QList<Step> RandomSteps(quint64 seed, int count);
+QString Describe(const Step &step);
+
+// Behaviours the window does not offer yet. Their steps (or the parts of a
+// step that would need them) stay out of the runs until the window has them.
+enum class Pending {
+    ReChoice,           // choosing the entry a list already shows refills its values
+    UnfocusedWheel,     // the wheel over a list without the focus leaves it alone
+    LongValues,         // a value box holds a paste up to a line edit's capacity
+    SpreadsheetCopy,    // copies quote tabs, line breaks and quotes; labels only when asked for
+    Saving,             // Ctrl+S saves the log as a file
+    ScrollToWrittenRow, // the log scrolls to the row just written
+};
+bool IsPending(Pending behaviour);
+
+// What the step's outcome should show beyond the window's own texts: the
+// message boxes, the save dialogs, the files written, and any difference
+// already seen while the step ran (in a popup's entries, say).
+struct StepOutcome {
+    QList<ExpectedBox> boxes;
+    int fileDialogs = 0;
+    bool closed = false;
+    QString difference;
+};
+
+class StepPlayer {
+public:
+    StepPlayer(UserSession &session, ExpectedWindow &expected, ModalAnswerer &answerer, QString folder)
+        : session_(session), expected_(expected), answerer_(answerer), folder_(std::move(folder))
+    {
+    }
+
+    StepOutcome Play(const Step &step);
+    // The files the saves should have left, by path.
+    const QMap<QString, QByteArray> &Files() const { return files_; }
+
+private:
+    void TabTo(Control control);
+    void ChooseByMouse(const Step &step);
+    void ChooseByKeys(const Step &step);
+    void ArrowKeys(const Step &step);
+    void Search(const Step &step);
+    void TypeIntoList(const Step &step);
+    void Wheel(const Step &step);
+    void TypeValue(const Step &step);
+    void Paste(const Step &step);
+    void TypeName(const Step &step);
+    void Press(Control button, const Step &step);
+    void PressFocusedButton(const Step &step);
+    void Copy(const Step &step);
+    void Save(const Step &step);
+    void Close(const Step &step);
+
+    int ChosenOrGiven(int list, const Step &step) const;
+    bool SkipsReChoice(int list, int position) const;
+    void CheckPopup(int list);
+    void CloseOffers();
+    void Expect(const std::optional<ExpectedBox> &box);
+    bool Retype(Control control, const QString &text);
+
+    UserSession &session_;
+    ExpectedWindow &expected_;
+    ModalAnswerer &answerer_;
+    QString folder_;
+    QMap<QString, QByteArray> files_;
+    StepOutcome outcome_;
+};

@@ -42,15 +42,13 @@ std::optional<qint64> ValueOf(const QString &text)
 }
 
 // Each attack meets the other side's parry: whichever is lower earns its owner
-// the gap, the other gets 0. Gaps wrap like 32-bit numbers.
+// the gap, the other gets 0. The gap is exact, so a modifier is never
+// negative, even between the ends of the 32-bit range.
 std::pair<QString, QString> Gaps(qint64 attack, qint64 parry)
 {
-    const auto wrapped = [](qint64 gap) {
-        return QString::number(static_cast<qint32>(static_cast<quint32>(static_cast<quint64>(gap))));
-    };
     if (attack < parry)
-        return {wrapped(parry - attack), QStringLiteral("0")};
-    return {QStringLiteral("0"), wrapped(attack - parry)};
+        return {QString::number(parry - attack), QStringLiteral("0")};
+    return {QStringLiteral("0"), QString::number(attack - parry)};
 }
 
 // While a name box shows its default word, the weapon list's text is logged.

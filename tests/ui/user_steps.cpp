@@ -147,7 +147,7 @@ struct Weighted {
     StepKind kind;
     int weight;
 };
-constexpr std::array<Weighted, 17> kWeights{{
+constexpr std::array<Weighted, 18> kWeights{{
     {StepKind::ChooseByMouse, 90},
     {StepKind::ChooseByKeys, 50},
     {StepKind::ArrowKeys, 40},
@@ -159,6 +159,7 @@ constexpr std::array<Weighted, 17> kWeights{{
     {StepKind::TypeName, 40},
     {StepKind::Compute, 140},
     {StepKind::NewComparison, 90},
+    {StepKind::Series, 15},
     {StepKind::TabWalk, 40},
     {StepKind::PressFocusedButton, 30},
     {StepKind::ReturnToWindow, 80},
@@ -226,6 +227,9 @@ Step RandomStep(Random &random)
         break;
     case StepKind::TabWalk:
         step.number = 1 + random.Below(kControlCount);
+        break;
+    case StepKind::Series:
+        step.number = 1 + random.Below(40);
         break;
     case StepKind::Copy:
         step.target = random.Below(4);
@@ -343,6 +347,9 @@ QString Describe(const Step &step)
                    : QStringLiteral("Tab to Neuer Vergleich, press %1")
                          .arg(step.variant % 2 ? QStringLiteral("Return") : QStringLiteral("Space"));
         break;
+    case StepKind::Series:
+        what = QStringLiteral("click Neuer Vergleich and Berechne, %1 time(s)").arg(step.number);
+        break;
     case StepKind::TabWalk:
         what = QStringLiteral("press %1 %2 time(s)")
                    .arg(step.flag ? QStringLiteral("Shift+Tab") : QStringLiteral("Tab"))
@@ -413,6 +420,9 @@ StepOutcome StepPlayer::Play(const Step &step)
         break;
     case StepKind::NewComparison:
         Press(Control::Button2, step);
+        break;
+    case StepKind::Series:
+        Series(step);
         break;
     case StepKind::TabWalk:
         if (expected_.Active())
@@ -690,6 +700,18 @@ void StepPlayer::Press(Control button, const Step &step)
         Expect(expected_.Compute());
     else
         expected_.NewComparison();
+}
+
+// A fight at the table: one comparison after another with the same weapons.
+void StepPlayer::Series(const Step &step)
+{
+    for (int round = 0; round < step.number; ++round) {
+        session_.Click(Control::Button2);
+        expected_.NewComparison();
+        session_.Click(Control::Button1);
+        Expect(expected_.Compute());
+    }
+    expected_.Click(Control::Button1);
 }
 
 void StepPlayer::PressFocusedButton(const Step &step)

@@ -25,6 +25,7 @@ enum class StepKind {
     TypeName,
     Compute,
     NewComparison,
+    Series,
     TabWalk,
     PressFocusedButton,
     ReturnToWindow,
@@ -95,6 +96,7 @@ private:
     void TypeName(const Step &step);
     void Press(Control button, const Step &step);
     void PressFocusedButton(const Step &step);
+    void Series(const Step &step);
     void Copy(const Step &step);
     void Save(const Step &step);
     void Close(const Step &step);

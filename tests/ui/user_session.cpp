@@ -75,6 +75,16 @@ void UserSession::OpenListByMouse(int list)
     QWidget *combo = Widget(ListControl(list));
     QTest::mouseClick(combo, Qt::LeftButton, {}, QPoint(combo->width() - 4, combo->height() / 2));
     SettleEvents();
+    WaitForPopupShown();
+}
+
+// A real window system shows a popup a moment after it was asked to; the user
+// looks at it before clicking.
+void UserSession::WaitForPopupShown()
+{
+    if (QWidget *popup = QApplication::activePopupWidget())
+        if (!QTest::qWaitForWindowExposed(popup))
+            qWarning("a popup was never shown");
 }
 
 // The user scrolls the open list to the entry, moves the pointer onto it and clicks it.

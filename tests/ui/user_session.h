@@ -54,6 +54,7 @@ public:
     // The open popup's entries and its highlighted row, if a popup is open.
     QAbstractItemView *OpenPopupList() const;
     void SettleEvents();
+    void WaitForPopupShown();
     // Waits until an open popup has gone, as it does after a choice.
     bool PopupsClosed();
 

@@ -542,6 +542,7 @@ void StepPlayer::ChooseByKeys(const Step &step)
         session_.Key(Qt::Key_Down, Qt::AltModifier);
     else
         session_.Key(Qt::Key_F4);
+    session_.WaitForPopupShown();
     CheckPopup(list);
     if (!outcome_.difference.isEmpty())
         return;
@@ -590,6 +591,7 @@ void StepPlayer::Search(const Step &step)
     for (qsizetype length = 1; length <= step.text.size(); ++length)
         expected_.EditListText(list, step.text.left(length));
     const QList<int> offers = expected_.Offers(list, step.text);
+    session_.WaitForPopupShown();
     QAbstractItemView *popup = session_.OpenPopupList();
     QStringList shown;
     if (popup)

@@ -1,15 +1,12 @@
 #include "main_window.h"
 #include "platform.h"
 
-#include <QApplication>
-
 int main(int argc, char *argv[])
 {
     klingenmass::platform::StartupGuard startup;
-    QApplication application(argc, argv);
-    startup.Started();
-    klingenmass::platform::PrepareApplication(application);
+    klingenmass::Application application(argc, argv);
     klingenmass::TKlingenmass window;
     window.show();
+    startup.Started();
     return QApplication::exec();
 }

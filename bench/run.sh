@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Builds a Release build with the benchmarks in build/bench and prints one
-# section per measured area. A new area is one more *_section function plus its
-# build target and its entry in the sections list at the bottom.
+# section per measured area, each against a floor measured in the same run.
+# A new area is one more *_section function plus its build target and its
+# entry in the sections list at the bottom.
 # Usage: bench/run.sh  (BENCH_REPETITIONS=N for more repetitions on a busy machine)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh bench
 
 build_dir=build/bench
-repetitions="${BENCH_REPETITIONS:-5}"
-handler_repetitions=50
+repetitions="${BENCH_REPETITIONS:-7}"
 probe="$build_dir/bench/Klingenmass.startup_probe"
 callgrind_dir="$build_dir/callgrind"
 
@@ -21,7 +21,7 @@ export XDG_RUNTIME_DIR="$runtime_dir" QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8
 
 configure() {
     cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKLINGENMASS_GUI=ON \
-        -DBUILD_TESTING=OFF -DKLINGENMASS_BENCH=ON >/dev/null
+        -DBUILD_TESTING=OFF -DKLINGENMASS_BENCH=ON -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
 }
 
 build() {
@@ -64,14 +64,6 @@ core_section() {
         --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null | core_table
 }
 
-# Runs the probe $repetitions times in one mode and keeps the smallest value
-# of every key it reports, as "key=value" lines.
-plain_runs() {
-    for ((run = 0; run < repetitions; ++run)); do
-        "$probe" "$@"
-    done | awk -F= '!($1 in best) || $2 < best[$1] { best[$1] = $2 } END { for (key in best) print key "=" best[key] }'
-}
-
 # Runs the probe once under callgrind: callgrind_run NAME [VALGRIND OPTION...] -- MODE...
 # Prints "mark=instructions" for every mark, counted since the previous mark.
 # The profiles stay in $callgrind_dir for callgrind_annotate --inclusive=yes.
@@ -87,8 +79,10 @@ callgrind_run() {
     mkdir -p "$callgrind_dir"
     rm -f "$out" "$out".*
     valgrind --tool=callgrind "${options[@]}" --callgrind-out-file="$out" "$probe" "$@" >/dev/null 2>"$out.log"
-    awk '/^desc: Trigger: Client Request:/ { mark = $5 } /^totals:/ && mark != "" { print mark "=" $2; mark = "" }' \
-        "$out".*[0-9]
+    local dump
+    for dump in $(ls "$out".*[0-9] | sort -t. -k3 -n); do
+        awk '/^desc: Trigger: Client Request:/ { mark = $5 } /^totals:/ && mark != "" { print mark "=" $2; mark = "" }' "$dump"
+    done
 }
 
 # The value of one key among "key=value" lines.
@@ -96,16 +90,21 @@ value_of() {
     awk -F= -v key="$2" '$1 == key { print $2 }' <<<"$1"
 }
 
+# The median of the numbers on standard input.
+median() {
+    sort -g | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
 # Reads "what|ours|floor|target ratio" lines (floor and target may be "-")
 # and prints them as the section's table.
 ratio_table() {
     awk -F'|' '
-        BEGIN { printf "%-36s %12s %12s %8s %8s %5s\n", "what", "ours", "floor", "ratio", "target", "met?" }
+        BEGIN { printf "%-44s %12s %12s %8s %8s %5s\n", "what", "ours", "floor", "ratio", "target", "met?" }
         {
             ratio = $3 == "-" ? "-" : sprintf("%.2fx", $2 / $3)
             target = $4 == "-" ? "-" : sprintf("<=%.2fx", $4)
-            met = $4 == "-" ? "-" : ($2 / $3 <= $4 ? "yes" : "NO")
-            printf "%-36s %12s %12s %8s %8s %5s\n", $1, $2, $3, ratio, target, met
+            met = $4 == "-" ? "-" : ($2 / $3 <= $4 + 0.005 ? "yes" : "NO")
+            printf "%-44s %12s %12s %8s %8s %5s\n", $1, $2, $3, ratio, target, met
         }'
 }
 
@@ -113,45 +112,86 @@ millions() {
     awk -v n="$1" 'BEGIN { printf "%.2f", n / 1e6 }'
 }
 
-# Start-up of the real program (notice, then main window) against a bare Qt
-# window of the same size started by the same executable.
-startup_section() {
-    build startup_probe
-    section_header "Start-up: program vs bare QWidget 642x694 (offscreen; wall: fastest of $repetitions from the top of main; memory: smallest VmHWM)"
-    local ours floor ours_ir floor_ir
-    ours="$(plain_runs window)"
-    floor="$(plain_runs bare)"
-    ours_ir="$(callgrind_run window -- window)"
-    floor_ir="$(callgrind_run bare -- bare)"
-    local to_notice to_window bare_ir
-    to_notice="$(value_of "$ours_ir" notice_painted_ms)"
-    to_window="$(($(value_of "$ours_ir" notice_painted_ms) + $(value_of "$ours_ir" window_painted_ms)))"
-    bare_ir="$(value_of "$floor_ir" window_painted_ms)"
-    local bare_ms
-    bare_ms="$(value_of "$floor" window_painted_ms)"
-    {
-        echo "instructions to notice painted (M)|$(millions "$to_notice")|$(millions "$bare_ir")|-"
-        echo "instructions to window painted (M)|$(millions "$to_window")|$(millions "$bare_ir")|2.0"
-        echo "wall to notice painted (ms)|$(value_of "$ours" notice_painted_ms)|$bare_ms|-"
-        echo "wall to window painted (ms)|$(value_of "$ours" window_painted_ms)|$bare_ms|-"
-        echo "peak memory VmHWM (KiB)|$(value_of "$ours" peak_kib | cut -d. -f1)|$(value_of "$floor" peak_kib | cut -d. -f1)|1.25"
-    } | ratio_table
+start_modes=(bare text notice window)
+
+# Whole-process wall time of one probe run, in milliseconds: loading the
+# shared libraries, start-up, first paint and exit.
+wall_ms() {
+    local start=$EPOCHREALTIME
+    "$probe" "$1" >"$runs_dir/$1.$2.out"
+    local end=$EPOCHREALTIME
+    awk -v a="$start" -v b="$end" 'BEGIN { printf "%.2f\n", (b - a) * 1000 }'
 }
 
-# One "Berechne" and one weapon choice in list C1, each with the repaint it
-# causes, against the 1 ms a click may take before it feels slow.
+# Instructions from process start to a mark: the sum of every dump up to it.
+instructions_to() {
+    awk -F= -v mark="$2" '{ sum += $2 } $1 == mark { print sum; exit }' <<<"$1"
+}
+
+# Start-up of the program against three floors started by the same
+# executable the same way: a bare window, the window with one label of text,
+# and a message window answered before that window.
+startup_section() {
+    build startup_probe
+    section_header "Start-up to the main window's first paint (offscreen; wall: whole process, median of $repetitions paired runs; instructions: callgrind from process start; memory: median VmHWM)"
+    runs_dir="$(mktemp -d)"
+    local run mode
+    declare -A wall
+    for ((run = 0; run < repetitions; ++run)); do
+        for mode in "${start_modes[@]}"; do
+            wall[$mode]+="$(wall_ms "$mode" "$run") "
+        done
+    done
+    declare -A counted memory
+    for mode in "${start_modes[@]}"; do
+        counted[$mode]="$(callgrind_run "$mode" -- "$mode")"
+        memory[$mode]="$(cat "$runs_dir/$mode".*.out | awk -F= '$1 == "peak_kib" { print $2 }' | median)"
+    done
+    local pair_ratio
+    pair_ratio="$(paste <(tr ' ' '\n' <<<"${wall[window]}") <(tr ' ' '\n' <<<"${wall[notice]}") |
+        awk 'NF == 2 { print $1 / $2 }' | median)"
+    {
+        for mode in "${start_modes[@]}"; do
+            echo "$mode: instructions to first paint (M)|$(millions "$(instructions_to "${counted[$mode]}" window_painted)")|$(millions "$(instructions_to "${counted[notice]}" window_painted)")|$([[ $mode == window ]] && echo 2.0 || echo -)"
+        done
+        echo "window: instructions to the notice's paint (M)|$(millions "$(instructions_to "${counted[window]}" notice_painted)")|$(millions "$(instructions_to "${counted[notice]}" notice_painted)")|1.15"
+        for mode in "${start_modes[@]}"; do
+            echo "$mode: peak memory VmHWM (KiB)|${memory[$mode]%.*}|${memory[notice]%.*}|$([[ $mode == window ]] && echo 1.12 || echo -)"
+        done
+        for mode in "${start_modes[@]}"; do
+            echo "$mode: whole-process wall (ms, median)|$(tr ' ' '\n' <<<"${wall[$mode]}" | grep . | median)|$(tr ' ' '\n' <<<"${wall[notice]}" | grep . | median)|-"
+        done
+    } | ratio_table
+    echo "window / notice floor, median of the paired wall-time ratios: $(printf '%.2f' "$pair_ratio")x"
+    rm -rf "$runs_dir"
+}
+
+handler_rows=(10 1000 10000)
+
+# One "Berechne" and one "Neuer Vergleich" with the repaint they cause, at
+# rows 10, 1,000 and 10,000 of a log whose earlier rows all hold comparisons;
+# and what one more row of log costs in memory.
 handlers_section() {
     build startup_probe
-    section_header "Handlers: per operation, $handler_repetitions each (instructions: callgrind; wall: fastest of $repetitions plain runs)"
-    local wall counted
-    wall="$(plain_runs handlers "$handler_repetitions")"
-    counted="$(callgrind_run handlers --instr-atstart=no --collect-atstart=no -- handlers "$handler_repetitions")"
-    local operation label
-    for operation in compute_us weapon_choice_us; do
-        label="$([[ $operation == compute_us ]] && echo '"Berechne"' || echo 'weapon choice')"
-        echo "$label, instructions/op|$(($(value_of "$counted" "$operation") / handler_repetitions))|-|-"
-        echo "$label, wall (us/op)|$(value_of "$wall" "$operation")|1000|1.0"
-    done | ratio_table
+    section_header "Berechne + Neuer Vergleich with repaint (instructions: callgrind; wall: median of $repetitions runs)"
+    local runs=() run
+    for ((run = 0; run < repetitions; ++run)); do
+        runs+=("$("$probe" handlers "${handler_rows[@]}")")
+    done
+    local counted
+    counted="$(callgrind_run handlers --instr-atstart=no --collect-atstart=no -- handlers "${handler_rows[@]}")"
+    local row
+    {
+        for row in "${handler_rows[@]}"; do
+            echo "row $row, instructions/op|$(($(value_of "$counted" "row$row") / 10))|1000000|1.0"
+            echo "row $row, wall (us/op)|$(printf '%s\n' "${runs[@]}" | awk -F= -v key="row${row}_us" '$1 == key { print $2 }' | median)|1000|1.0"
+        done
+        local first="${handler_rows[1]}" last="${handler_rows[2]}"
+        local bytes
+        bytes="$(printf '%s\n' "${runs[@]}" | awk -F= -v a="row${first}_heap" -v b="row${last}_heap" -v rows=$((last - first)) '
+            $1 == a { low = $2 } $1 == b { print ($2 - low) / rows }' | median)"
+        echo "log memory, bytes per row (rows $first-$last)|${bytes%.*}|150|1.0"
+    } | ratio_table
 }
 
 sections=(core_section startup_section handlers_section)

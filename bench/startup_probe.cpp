@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "main_window.h"
 #include "platform.h"
 
@@ -5,39 +6,45 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QTimer>
+
+#include <malloc.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
-// What a user waits for, measured from outside the program's code:
-//   window          starts the program as app/main.cpp does, answers the
-//                   start-up notice once it has painted and stops right after
-//                   the main window's first paint;
-//   bare            QApplication and a plain QWidget of the window's size, to
-//                   its first paint: the least any Qt window costs;
-//   handlers <n>    one "Berechne" and one weapon choice, <n> times each.
+// What a user waits for, measured from outside the program's code. Every
+// mode starts the way app/main.cpp does (start-up guard, application,
+// German texts), so the floors pay what the program pays before its window:
+//   bare            a plain window of the program's size, to its first paint;
+//   text            the same window showing one label of text (text floor);
+//   notice          the program's message window answered, then the text
+//                   window (notice floor: the least the program's start needs);
+//   window          the program: its notice answered once painted, up to the
+//                   main window's first paint;
+//   handlers <row>... the program, then at each given row (rising) ten times
+//                   one "Berechne" and one "Neuer Vergleich" with the repaint
+//                   they cause; every earlier row holds a comparison.
 // Results are "key=value" lines for bench/run.sh. Under callgrind each mark
 // also dumps the counts gathered since the previous one, named after the mark.
-//
-// Times run from a monotonic timestamp taken at the top of main. Loading the
-// shared libraries before main is the same for every mode (one executable), so
-// it would add the same to both sides of a comparison.
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-Clock::time_point processStart;
+constexpr int kOperationsPerRow = 10;
+const QSize kClientSize{642, 694};
 
 // Qt 6.4's offscreen platform reports every window property it has no screen
 // for ("This plugin does not support propagateSizeHints()"); those lines say
@@ -49,11 +56,6 @@ void DropPlatformNoise(QtMsgType type, const QMessageLogContext &context, const 
     if (message.startsWith(QLatin1String("This plugin does not support ")))
         return;
     qtHandler(type, context, message);
-}
-
-double MillisecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
 // /proc files report no size, so the status is read whole rather than by line.
@@ -69,16 +71,21 @@ long PeakResidentKib()
     return -1;
 }
 
-void Report(const char *key, double value)
+// Bytes handed out by malloc and not yet freed, small blocks and mapped ones.
+double HeapInUse()
 {
-    std::printf("%s=%.3f\n", key, value);
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd);
 }
 
-// A time mark: its wall time, and under callgrind one dump of the counts
-// since the previous mark.
+void Report(const std::string &key, double value)
+{
+    std::printf("%s=%.3f\n", key.c_str(), value);
+}
+
+// Under callgrind, one dump of the counts since the previous mark.
 void Mark(const char *name)
 {
-    Report(name, MillisecondsSince(processStart));
     CALLGRIND_DUMP_STATS_AT(name);
 }
 
@@ -122,128 +129,131 @@ private:
     QList<QWidget *> seen_;
 };
 
-// Answers the start-up notice with its OK button; once the main window has
-// painted, leaves the event loop with exit(), which unlike quit() leaves the
-// window open for the handler runs.
+// Answers a message window with its OK button once it has painted; leaves
+// the event loop with exit() once the main window has painted, which unlike
+// quit() leaves the window open for the handler runs.
 void AnswerNoticeThenStop(QWidget *window)
 {
     if (auto *notice = qobject_cast<QMessageBox *>(window)) {
-        Mark("notice_painted_ms");
+        Mark("notice_painted");
         Click(notice->button(QMessageBox::Ok));
         return;
     }
-    if (window->objectName() == QLatin1String("Klingenmass")) {
-        Mark("window_painted_ms");
-        QCoreApplication::exit(0);
-    }
+    Mark("window_painted");
+    QCoreApplication::exit(0);
 }
 
-void ReportPeakMemory()
-{
-    Report("peak_kib", static_cast<double>(PeakResidentKib()));
-}
-
-// The program's own start, step for step as in app/main.cpp, up to the main
-// window's first paint. Runs the given work on the painted window.
-int RunProgram(int argc, char *argv[], const std::function<void(klingenmass::TKlingenmass &)> &work)
+// The start every mode shares, then the mode's window, up to its first paint.
+int RunToFirstPaint(int argc, char *argv[], const std::function<std::unique_ptr<QWidget>()> &makeWindow,
+                    const std::function<void(QWidget &)> &work = {})
 {
     klingenmass::platform::StartupGuard startup;
     QApplication application(argc, argv);
     startup.Started();
     klingenmass::platform::PrepareApplication(application);
-    const FirstPaints paints(AnswerNoticeThenStop);
-    klingenmass::TKlingenmass window;
-    window.show();
+    auto paints = std::make_unique<FirstPaints>(AnswerNoticeThenStop);
+    const std::unique_ptr<QWidget> window = makeWindow();
+    window->show();
     const int code = QApplication::exec();
-    ReportPeakMemory();
-    work(window);
+    paints.reset();
+    Report("peak_kib", static_cast<double>(PeakResidentKib()));
+    if (work)
+        work(*window);
     return code;
 }
 
-int RunBareWindow(int argc, char *argv[])
+std::unique_ptr<QWidget> BareWindow()
 {
-    QApplication application(argc, argv);
-    const FirstPaints paints([](QWidget *) {
-        Mark("window_painted_ms");
-        QCoreApplication::exit(0);
-    });
-    QWidget window;
-    window.resize(642, 694);
-    window.show();
-    const int code = QApplication::exec();
-    ReportPeakMemory();
-    return code;
+    auto window = std::make_unique<QWidget>();
+    window->resize(kClientSize);
+    return window;
 }
 
-// Runs one operation with callgrind collecting (when it runs at all) and
-// returns its wall time. The events it leaves behind are handled inside, and
-// so is the repaint they ask for: Qt would paint on a platform timer a few
-// milliseconds later, here the window paints what became dirty right away.
-template <typename Operation> Clock::duration Measured(QWidget &window, Operation &&operation)
+std::unique_ptr<QWidget> TextWindow()
 {
-    const Clock::time_point start = Clock::now();
-    CALLGRIND_TOGGLE_COLLECT;
-    operation();
+    auto window = BareWindow();
+    auto *label = new QLabel(QStringLiteral("Klingenmass"), window.get());
+    label->move(40, 8);
+    return window;
+}
+
+std::unique_ptr<QWidget> NoticeThenTextWindow()
+{
+    klingenmass::platform::ShowMessage(nullptr,
+                                       QStringLiteral("Klingenmass\n\n"
+                                                      "Waffenvergleich für den Kampf am Spieltisch.\n"
+                                                      "Geschrieben von den Klingenmass-Entwicklern."));
+    return TextWindow();
+}
+
+std::unique_ptr<QWidget> ProgramWindow()
+{
+    return std::make_unique<klingenmass::TKlingenmass>();
+}
+
+// Whatever the handlers left behind is handled, and the window paints what
+// became dirty right away instead of on a platform timer a moment later.
+void SettleAndPaint(QWidget &window)
+{
     QCoreApplication::processEvents();
     QEvent paintNow(QEvent::UpdateRequest);
     QCoreApplication::sendEvent(&window, &paintNow);
-    CALLGRIND_TOGGLE_COLLECT;
-    return Clock::now() - start;
 }
 
-void ReportPerOperation(const char *name, Clock::duration total, int repetitions)
-{
-    Report(name, std::chrono::duration<double, std::micro>(total).count() / repetitions);
-    CALLGRIND_DUMP_STATS_AT(name);
-}
-
-// Each choice moves to another entry, so every one is a real change.
-void MeasureWeaponChoice(klingenmass::TKlingenmass &window, int repetitions)
-{
-    auto *list = window.findChild<QComboBox *>(QStringLiteral("C1"));
-    auto choose = [list](int entry) { list->setCurrentIndex(entry % list->count()); };
-    choose(0);
-    QCoreApplication::processEvents();
-    Clock::duration total{};
-    for (int repetition = 1; repetition <= repetitions; ++repetition)
-        total += Measured(window, [&] { choose(repetition); });
-    ReportPerOperation("weapon_choice_us", total, repetitions);
-}
-
-// "Berechne" fills one row per comparison; "Neuer Vergleich" between two
-// runs re-arms it outside the measurement, and the row is scrolled into view
-// so that every run repaints the row it wrote.
-void MeasureCompute(klingenmass::TKlingenmass &window, int repetitions)
-{
-    auto *compute = window.findChild<QPushButton *>(QStringLiteral("Button1"));
-    auto *next = window.findChild<QPushButton *>(QStringLiteral("Button2"));
-    auto *grid = window.findChild<QTableWidget *>(QStringLiteral("SG1"));
-    auto prepareRow = [&](int row) {
-        next->click();
-        grid->scrollTo(grid->model()->index(row - 1, 0));
-        QCoreApplication::processEvents();
-    };
-    Click(compute);
-    QCoreApplication::processEvents();
-    Clock::duration total{};
-    for (int repetition = 1; repetition <= repetitions; ++repetition) {
-        prepareRow(repetition + 1);
-        total += Measured(window, [&] { Click(compute); });
+class LogFiller {
+public:
+    explicit LogFiller(QWidget &window)
+        : window_(window), compute_(window.findChild<QPushButton *>(QStringLiteral("Button1"))),
+          next_(window.findChild<QPushButton *>(QStringLiteral("Button2")))
+    {
     }
-    ReportPerOperation("compute_us", total, repetitions);
-}
 
-void MeasureHandlers(klingenmass::TKlingenmass &window, int repetitions)
-{
-    CALLGRIND_START_INSTRUMENTATION;
-    MeasureWeaponChoice(window, repetitions);
-    MeasureCompute(window, repetitions);
-    CALLGRIND_STOP_INSTRUMENTATION;
-}
+    // Rows up to the one before `row` hold a comparison; `row` is armed.
+    void FillTo(long row)
+    {
+        for (; row_ < row; ++row_) {
+            Comparison();
+            if (row_ % 256 == 0)
+                QCoreApplication::processEvents();
+        }
+        SettleAndPaint(window_);
+    }
+
+    // Measured the way a user meets it: both clicks and the repaint.
+    void Measure(long row)
+    {
+        FillTo(row);
+        const Clock::time_point start = Clock::now();
+        CALLGRIND_TOGGLE_COLLECT;
+        for (int i = 0; i < kOperationsPerRow; ++i) {
+            Comparison();
+            SettleAndPaint(window_);
+        }
+        CALLGRIND_TOGGLE_COLLECT;
+        const std::chrono::duration<double, std::micro> elapsed = Clock::now() - start;
+        row_ += kOperationsPerRow;
+        const std::string name = "row" + std::to_string(row);
+        Report(name + "_us", elapsed.count() / kOperationsPerRow);
+        Report(name + "_heap", HeapInUse());
+        Mark(name.c_str());
+    }
+
+private:
+    void Comparison()
+    {
+        Click(compute_);
+        Click(next_);
+    }
+
+    QWidget &window_;
+    QPushButton *const compute_;
+    QPushButton *const next_;
+    long row_ = 1;
+};
 
 int Usage()
 {
-    std::fputs("usage: startup_probe window | bare | handlers <repetitions>\n", stderr);
+    std::fputs("usage: startup_probe bare | text | notice | window | handlers <row>...\n", stderr);
     return 2;
 }
 
@@ -251,19 +261,26 @@ int Usage()
 
 int main(int argc, char *argv[])
 {
-    processStart = Clock::now();
     qtHandler = qInstallMessageHandler(DropPlatformNoise);
     const std::string_view mode = argc > 1 ? argv[1] : "";
-    if (mode == "window")
-        return RunProgram(argc, argv, [](klingenmass::TKlingenmass &) {});
     if (mode == "bare")
-        return RunBareWindow(argc, argv);
+        return RunToFirstPaint(argc, argv, BareWindow);
+    if (mode == "text")
+        return RunToFirstPaint(argc, argv, TextWindow);
+    if (mode == "notice")
+        return RunToFirstPaint(argc, argv, NoticeThenTextWindow);
+    if (mode == "window")
+        return RunToFirstPaint(argc, argv, ProgramWindow);
     if (mode == "handlers" && argc > 2) {
-        const int repetitions = std::atoi(argv[2]);
-        if (repetitions < 1)
-            return Usage();
-        return RunProgram(argc, argv, [repetitions](klingenmass::TKlingenmass &window) {
-            MeasureHandlers(window, repetitions);
+        std::vector<long> rows;
+        for (int i = 2; i < argc; ++i)
+            rows.push_back(std::atol(argv[i]));
+        return RunToFirstPaint(argc, argv, ProgramWindow, [rows](QWidget &window) {
+            CALLGRIND_START_INSTRUMENTATION;
+            LogFiller filler(window);
+            for (const long row : rows)
+                filler.Measure(row);
+            CALLGRIND_STOP_INSTRUMENTATION;
         });
     }
     return Usage();

@@ -115,7 +115,8 @@ void OfferMatchingWeapons(QComboBox *list)
 
 QFont DecorativeFont(int pixelSize, bool bold)
 {
-    return platform::ResolveFont({QStringLiteral("Kelt"), QStringLiteral("Berenika")}, pixelSize, bold);
+    return platform::ResolveFont({QStringLiteral("Kelt"), QStringLiteral("Berenika")}, pixelSize,
+                                 bold ? platform::FontWeight::Bold : platform::FontWeight::Regular);
 }
 
 QFont DialogFont()

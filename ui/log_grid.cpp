@@ -1,11 +1,22 @@
 #include "log_grid.h"
 
+#include "comparison_log.h"
+#include "log_export.h"
+#include "log_model.h"
 #include "platform.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
-#include <QGuiApplication>
+#include <QFileDialog>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QStyledItemDelegate>
+#include <QToolTip>
 
 #include <array>
 
@@ -16,18 +27,53 @@ namespace {
 constexpr int kRowHeight = 24;
 constexpr std::array<int, LogGrid::Columns> kColumnWidths{64, 115, 64, 64, 110, 64, 64};
 constexpr Qt::Alignment kTextAlignment = Qt::AlignLeft | Qt::AlignTop;
+// Text starts this far in from a cell's left and top edges.
+constexpr int kTextInset = 2;
+// No cell is wide enough to show more; a box may hold tens of thousands.
+constexpr qsizetype kDrawnCharacters = 200;
+constexpr int kFrameWidth = 2;
+// Stands out at least 3:1 against the black window, the white cells and the
+// button-face strips alike.
+const QColor kFocusColour{0x00, 0x60, 0xDF};
+const QColor kFrameColour{0x80, 0x80, 0x80};
 
-QTableWidgetItem *MakeItem(const QString &text)
-{
-    auto *item = new QTableWidgetItem(text);
-    item->setTextAlignment(kTextAlignment);
-    return item;
-}
+// Draws a cell as the log shows it: its text from 2 pixels in, clipped to
+// the cell, the current cell framed while the log has the focus. A text cut
+// off by the cell's edge is shown whole as a tooltip.
+class CellPainter : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
 
-QString TextOf(const QTableWidgetItem *item)
-{
-    return item ? item->text() : QString();
-}
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const bool selected = option.state.testFlag(QStyle::State_Selected);
+        painter->fillRect(option.rect, option.palette.brush(selected ? QPalette::Highlight : QPalette::Base));
+        painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->setFont(option.font);
+        const QString text = index.data().toString().left(kDrawnCharacters);
+        painter->drawText(option.rect.adjusted(kTextInset, kTextInset, 0, 0),
+                          kTextAlignment | Qt::TextSingleLine, text);
+        if (option.state.testFlag(QStyle::State_HasFocus)) {
+            painter->setPen(QPen(kFocusColour, kFrameWidth));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(option.rect.adjusted(1, 1, -1, -1));
+        }
+    }
+
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override
+    {
+        if (event->type() != QEvent::ToolTip)
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        const QString text = index.data().toString();
+        const int needed = kTextInset + QFontMetrics(option.font).horizontalAdvance(text);
+        if (needed > option.rect.width())
+            QToolTip::showText(event->globalPos(), text, view, option.rect);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+};
 
 void FixSections(QHeaderView *header, int size)
 {
@@ -39,10 +85,27 @@ void FixSections(QHeaderView *header, int size)
     header->setDefaultSectionSize(size);
 }
 
+QString SaveError(const QSaveFile &file)
+{
+    switch (file.error()) {
+    case QFileDevice::OpenError:
+    case QFileDevice::PermissionsError:
+        return QStringLiteral("Die Datei lässt sich dort nicht anlegen");
+    case QFileDevice::WriteError:
+    case QFileDevice::ResourceError:
+        return QStringLiteral("Beim Schreiben trat ein Fehler auf (Datenträger voll oder Datei zu groß?)");
+    default:
+        return QStringLiteral("Die alte Datei ließ sich nicht ersetzen");
+    }
+}
+
 } // namespace
 
-LogGrid::LogGrid(QWidget *parent) : QTableWidget(0, Columns - 1, parent)
+LogGrid::LogGrid(QWidget *parent, const ComparisonLog &log)
+    : QTableView(parent), log_(log), model_(new LogModel(log, this))
 {
+    setModel(model_);
+    setItemDelegate(new CellPainter(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -52,35 +115,141 @@ LogGrid::LogGrid(QWidget *parent) : QTableWidget(0, Columns - 1, parent)
     setFont(platform::ResolveFont({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")}, 11));
     // Tab leaves the log for the next control instead of walking its cells.
     setTabKeyNavigation(false);
-
-    FixSections(horizontalHeader(), kRowHeight);
-    horizontalHeader()->setFixedHeight(kRowHeight);
-    FixSections(verticalHeader(), kRowHeight);
-    verticalHeader()->setFixedWidth(kColumnWidths[0]);
-    for (int column = 1; column < Columns; ++column) {
-        setColumnWidth(column - 1, kColumnWidths[static_cast<std::size_t>(column)]);
-        setHorizontalHeaderItem(column - 1, MakeItem(QString()));
-    }
-    setRowCount(InitialRows - 1);
-    for (int row = 0; row < rowCount(); ++row)
-        LeaveUnlabelled(row);
-    // Log rows 1 and 5 are a pixel or two lower than the rest.
-    setRowHeight(0, 23);
-    setRowHeight(4, 22);
-    AddCopyAction();
+    SetUpHeaders();
+    SetUpLook();
+    AddActions();
 }
 
-// The action's shortcut takes Ctrl+C before the item view, which would copy
-// only the current cell.
-void LogGrid::AddCopyAction()
+// Every size is fixed, so no header text is ever measured to size a header.
+void LogGrid::SetUpHeaders()
 {
-    auto *copy = new QAction(QStringLiteral("Kopieren"), this);
-    copy->setShortcut(QKeySequence::Copy);
-    copy->setShortcutContext(Qt::WidgetShortcut);
-    copy->setShortcutVisibleInContextMenu(true);
-    connect(copy, &QAction::triggered, this, platform::Handler(this, &LogGrid::CopySelection));
-    addAction(copy);
+    QHeaderView *columns = horizontalHeader();
+    FixSections(columns, kRowHeight);
+    columns->setFixedHeight(kRowHeight);
+    for (int column = 1; column < Columns; ++column)
+        setColumnWidth(column - 1, kColumnWidths[static_cast<std::size_t>(column)]);
+    QHeaderView *labels = verticalHeader();
+    FixSections(labels, kRowHeight);
+    labels->setFixedWidth(kColumnWidths[0]);
+    // Log rows 1 and 5 are a pixel or two lower than the rest.
+    labels->resizeSection(LogModel::ModelRow(1), 23);
+    labels->resizeSection(LogModel::ModelRow(5), 22);
+    connect(labels, &QHeaderView::sectionPressed, this,
+            [this] { selectionStart_ = SelectionStart::RowLabels; });
+    connect(columns, &QHeaderView::sectionPressed, this,
+            [this] { selectionStart_ = SelectionStart::ColumnHeaders; });
+}
+
+// The window is black; the log keeps the standard light look, and whatever
+// lies outside its cells takes the colour of its fixed strips.
+void LogGrid::SetUpLook()
+{
+    QPalette look = QApplication::palette();
+    look.setColor(QPalette::Base, Qt::white);
+    look.setColor(QPalette::Text, Qt::black);
+    look.setColor(QPalette::Window, look.color(QPalette::Button));
+    look.setColor(QPalette::WindowText, kFrameColour);
+    setPalette(look);
+    setAutoFillBackground(true);
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setLineWidth(kFrameWidth);
+}
+
+// The shortcuts of the actions take their keys before the item view, which
+// would copy only the current cell and not know how to save.
+void LogGrid::AddActions()
+{
+    const auto add = [this](const QString &text, QKeySequence::StandardKey key, Qt::ShortcutContext context,
+                            void (LogGrid::*handler)()) {
+        auto *action = new QAction(text, this);
+        action->setShortcut(key);
+        action->setShortcutContext(context);
+        action->setShortcutVisibleInContextMenu(true);
+        connect(action, &QAction::triggered, this, platform::Handler(this, handler));
+        addAction(action);
+    };
+    add(QStringLiteral("Kopieren"), QKeySequence::Copy, Qt::WidgetShortcut, &LogGrid::CopySelection);
+    add(QStringLiteral("Alles auswählen"), QKeySequence::SelectAll, Qt::WidgetShortcut, &LogGrid::selectAll);
+    add(QStringLiteral("Speichern unter …"), QKeySequence::Save, Qt::WindowShortcut, &LogGrid::SaveAs);
     setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void LogGrid::ShowActivated()
+{
+    model_->Activated();
+}
+
+void LogGrid::ShowComputed(const ComputeResult &result)
+{
+    if (result.Outcome == ComputeOutcome::NotArmed)
+        return;
+    model_->RowComputed(result.Row, result.Outcome == ComputeOutcome::Written);
+    Reveal(result.Row);
+}
+
+void LogGrid::ShowNextRow()
+{
+    model_->MovedOn();
+    Reveal(log_.ComparisonRow());
+}
+
+// Scrolls only: the selection, the current cell and the focus stay.
+void LogGrid::Reveal(std::int64_t row)
+{
+    if (row >= 1 && row <= model_->rowCount())
+        scrollTo(model_->index(LogModel::ModelRow(row), 0), QAbstractItemView::EnsureVisible);
+}
+
+int LogGrid::RowCount() const
+{
+    return model_->rowCount() + 1;
+}
+
+QString LogGrid::RowLabel(int row) const
+{
+    return model_->headerData(row - 1, Qt::Vertical, Qt::DisplayRole).toString();
+}
+
+void LogGrid::selectAll()
+{
+    selectionStart_ = SelectionStart::Everything;
+    QTableView::selectAll();
+}
+
+void LogGrid::mousePressEvent(QMouseEvent *event)
+{
+    if (!event->modifiers().testFlag(Qt::ShiftModifier))
+        selectionStart_ = SelectionStart::Cells;
+    QTableView::mousePressEvent(event);
+}
+
+QModelIndex LogGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    if (!modifiers.testFlag(Qt::ShiftModifier))
+        selectionStart_ = SelectionStart::Cells;
+    return QTableView::moveCursor(action, modifiers);
+}
+
+QString LogGrid::SelectionText() const
+{
+    const QItemSelection selection = selectionModel()->selection();
+    if (selection.isEmpty())
+        return QString();
+    const QItemSelectionRange &selected = selection.first();
+    LogRange range{LogModel::LogRow(selected.top()), LogModel::LogRow(selected.bottom()),
+                   static_cast<LogColumn>(selected.left() + 1), static_cast<LogColumn>(selected.right() + 1)};
+    const bool wholeRows = selected.left() == 0 && selected.right() == model_->columnCount() - 1;
+    const bool wholeColumns = selected.top() == 0 && selected.bottom() == model_->rowCount() - 1;
+    if (selectionStart_ == SelectionStart::Everything && wholeRows && wholeColumns) {
+        range = FilledRange(log_);
+    } else if (selectionStart_ == SelectionStart::RowLabels && wholeRows) {
+        range.FirstColumn = LogColumn::Label;
+    } else if (selectionStart_ == SelectionStart::ColumnHeaders && wholeColumns) {
+        // The empty rows after the last comparison would only pad the copy.
+        range.FirstRow = 0;
+        range.LastRow = log_.LastWrittenRow();
+    }
+    return QString::fromStdString(LogText(log_, range, kTabSeparator));
 }
 
 void LogGrid::CopySelection()
@@ -90,75 +259,66 @@ void LogGrid::CopySelection()
         QGuiApplication::clipboard()->setText(text);
 }
 
-QString LogGrid::SelectionText() const
+void LogGrid::SaveAs()
 {
-    const QList<QTableWidgetSelectionRange> ranges = selectedRanges();
-    if (ranges.isEmpty())
-        return QString();
-    const QTableWidgetSelectionRange &range = ranges.first();
-    const bool withHeaders = range.topRow() == 0 && range.bottomRow() == rowCount() - 1;
-    const bool withLabels = range.leftColumn() == 0 && range.rightColumn() == columnCount() - 1;
-    // Grid rows and columns: the table's own are shifted by the header row and label column.
-    const int firstRow = withHeaders ? 0 : range.topRow() + 1;
-    const int firstColumn = withLabels ? 0 : range.leftColumn() + 1;
-    QStringList lines;
-    for (int row = firstRow; row <= range.bottomRow() + 1; ++row) {
-        QStringList cells;
-        for (int column = firstColumn; column <= range.rightColumn() + 1; ++column)
-            cells << GridText(column, row);
-        lines << cells.join(QLatin1Char('\t'));
-    }
-    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    if (lastSavePath_.isEmpty())
+        lastSavePath_ = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
+                        QStringLiteral("/Vergleichsliste.csv");
+    QFileDialog dialog(window(), QStringLiteral("Vergleichsliste speichern"), lastSavePath_,
+                       QStringLiteral("CSV-Dateien (*.csv);;Alle Dateien (*)"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    lastSavePath_ = dialog.selectedFiles().first();
+    Save(lastSavePath_);
 }
 
-QString LogGrid::GridText(int column, int row) const
+// Written beside the old file and put in its place only when complete, so a
+// failed write leaves any old file as it was.
+void LogGrid::Save(const QString &path)
 {
-    if (row == 0)
-        return column == 0 ? QString() : Header(column);
-    return column == 0 ? RowLabel(row) : Cell(column, row);
+    QSaveFile file(path);
+    const std::string contents = CsvFile(log_);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(contents.data(), static_cast<qint64>(contents.size()));
+    if (file.commit())
+        return;
+    platform::ShowErrorBox(this,
+                           QStringLiteral("Die Vergleichsliste konnte nicht als „%1“ gespeichert werden: %2")
+                               .arg(QDir::toNativeSeparators(path), SaveError(file)));
 }
 
-void LogGrid::AppendRow()
+bool LogGrid::event(QEvent *event)
 {
-    const int row = rowCount();
-    insertRow(row);
-    LeaveUnlabelled(row);
+    const bool handled = QTableView::event(event);
+    if (event->type() == QEvent::Paint)
+        PaintFocusFrame();
+    return handled;
 }
 
-// An empty label keeps Qt from numbering the row itself before the log labels it.
-void LogGrid::LeaveUnlabelled(int tableRow)
+void LogGrid::PaintFocusFrame()
 {
-    setVerticalHeaderItem(tableRow, MakeItem(QString()));
+    if (!hasFocus())
+        return;
+    QPainter painter(this);
+    painter.setPen(QPen(kFocusColour, kFrameWidth));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
 }
 
-void LogGrid::SetHeader(int column, const QString &text)
+void LogGrid::focusInEvent(QFocusEvent *event)
 {
-    horizontalHeaderItem(column - 1)->setText(text);
+    QTableView::focusInEvent(event);
+    update();
 }
 
-void LogGrid::SetRowLabel(int row, const QString &text)
+void LogGrid::focusOutEvent(QFocusEvent *event)
 {
-    verticalHeaderItem(row - 1)->setText(text);
-}
-
-void LogGrid::SetCell(int column, int row, const QString &text)
-{
-    setItem(row - 1, column - 1, MakeItem(text));
-}
-
-QString LogGrid::Header(int column) const
-{
-    return TextOf(horizontalHeaderItem(column - 1));
-}
-
-QString LogGrid::RowLabel(int row) const
-{
-    return TextOf(verticalHeaderItem(row - 1));
-}
-
-QString LogGrid::Cell(int column, int row) const
-{
-    return TextOf(item(row - 1, column - 1));
+    QTableView::focusOutEvent(event);
+    update();
 }
 
 } // namespace klingenmass

@@ -1,43 +1,67 @@
 #pragma once
 
-#include <QTableWidget>
+#include <QTableView>
+
+#include <cstdint>
 
 namespace klingenmass {
 
-// The comparison log. Row 0 (the column headers) and column 0 (the row
-// labels) are the fixed strips: they are the table's headers, so they stay in
-// place while the comparisons scroll. Rows and columns are counted as the user
-// sees them, header row and label column included.
-class LogGrid : public QTableWidget {
+class ComparisonLog;
+class LogModel;
+struct ComputeResult;
+
+// The comparison log on screen: a view of the log whose fixed strips, the
+// column headers and the row labels, are the table's headers, so they stay
+// in place while the comparisons scroll. The current row's label carries a
+// mark that says whether "Berechne" may write it.
+class LogGrid : public QTableView {
     Q_OBJECT
 public:
+    // As the user counts them: the header row and the label column included.
     static constexpr int Columns = 7;
     static constexpr int InitialRows = 100;
 
-    explicit LogGrid(QWidget *parent);
+    LogGrid(QWidget *parent, const ComparisonLog &log);
 
-    int RowCount() const { return rowCount() + 1; }
-    // Adds one row at the end, without a label yet.
-    void AppendRow();
+    // What happened to the log, to be shown.
+    void ShowActivated();
+    void ShowComputed(const ComputeResult &result);
+    void ShowNextRow();
 
-    void SetHeader(int column, const QString &text);
-    void SetRowLabel(int row, const QString &text);
-    void SetCell(int column, int row, const QString &text);
-
-    QString Header(int column) const;
+    // Rows and labels as the user counts them, header row included.
+    int RowCount() const;
     QString RowLabel(int row) const;
-    QString Cell(int column, int row) const;
 
-    // The selected rectangle as tab-separated lines for a spreadsheet. A
-    // selection made through the headers (whole rows or whole columns) brings
-    // the row labels or the column headers along.
+    // A selection made on the cells brings neither labels nor headers along;
+    // one made on the row labels brings the labels, one made on the column
+    // headers the headers, and selecting everything (the corner, Ctrl+A or
+    // the menu) the header and every row up to the last comparison.
     QString SelectionText() const;
     void CopySelection();
+    void selectAll() override;
+    void SaveAs();
+
+protected:
+    bool event(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    void LeaveUnlabelled(int tableRow);
-    void AddCopyAction();
-    QString GridText(int column, int row) const;
+    enum class SelectionStart { Cells, RowLabels, ColumnHeaders, Everything };
+
+    void SetUpHeaders();
+    void SetUpLook();
+    void AddActions();
+    void Reveal(std::int64_t row);
+    void PaintFocusFrame();
+    void Save(const QString &path);
+
+    const ComparisonLog &log_;
+    LogModel *const model_;
+    SelectionStart selectionStart_ = SelectionStart::Cells;
+    QString lastSavePath_;
 };
 
 } // namespace klingenmass

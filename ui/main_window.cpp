@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include "comparison_log.h"
 #include "controls.h"
 #include "log_grid.h"
 #include "modifier_rule.h"
@@ -21,9 +22,8 @@ using namespace controls;
 namespace {
 
 // While a name box shows its default, the weapon's name goes into the log.
-const QString kPlayer = QStringLiteral("Spieler");
-const QString kOpponent = QStringLiteral("NPC");
-const QString kReminder = QStringLiteral("Drücken Sie die Taste \"Neuer Vergleich\"");
+const QString kPlayer = QString::fromStdString(ComparisonLog::PlayerDefault());
+const QString kOpponent = QString::fromStdString(ComparisonLog::OpponentDefault());
 const QString kNotice = QStringLiteral("Klingenmass\n\n"
                                        "Waffenvergleich für den Kampf am Spieltisch.\n"
                                        "Geschrieben von den Klingenmass-Entwicklern.");
@@ -33,19 +33,6 @@ constexpr QRect kOuterBounds{306, 33, 650, 721};
 // The outer bounds less a standard frame of 4 pixels a side and a 23-pixel caption.
 constexpr QSize kClientSize{642, 694};
 
-std::int32_t ReadValue(const QLineEdit *box)
-{
-    return ParseValueText(box->text().toStdString());
-}
-
-// The weapon's name goes into the log while the name box still shows its
-// default; any other text, even a near miss, is a name the user typed.
-QString SideName(const QComboBox *nameBox, const QString &defaultName, const QComboBox *weaponList)
-{
-    const QString typed = nameBox->currentText();
-    return typed == defaultName ? weaponList->currentText() : typed;
-}
-
 QString ValueText(std::int64_t value)
 {
     return QString::fromStdString(FormatValueText(value));
@@ -54,7 +41,7 @@ QString ValueText(std::int64_t value)
 } // namespace
 
 TKlingenmass::TKlingenmass(QWidget *parent)
-    : QWidget(parent), defaultFont_(this),
+    : QWidget(parent), log_(std::make_unique<ComparisonLog>()), defaultFont_(this),
       Label1(MakeLabel(this, "Label1", QStringLiteral("Klingenmass"), {40, 8, 277, 49},
                        DecorativeFont(48, true), Qt::red)),
       Label2(MakeTitleLabel(this, "Label2", QStringLiteral("Waffe 1:"), {48, 96, 62, 22}, false)),
@@ -72,7 +59,7 @@ TKlingenmass::TKlingenmass(QWidget *parent)
       Label15(MakeLabel(this, "Label15", QStringLiteral("<- Werte der Waffen ein ->"), {256, 160, 126, 13},
                         DialogFont(), Qt::white)),
       Button2(MakeButton(this, "Button2", QStringLiteral("Neuer Vergleich"), {8, 272, 625, 25})),
-      SG1(Named(new LogGrid(this), "SG1", {40, 304, 569, 345})),
+      SG1(Named(new LogGrid(this, *log_), "SG1", {40, 304, 569, 345})),
       C1(MakeWeaponList(this, "C1", {112, 96, 137, 21}, false)),
       C2(MakeWeaponList(this, "C2", {496, 96, 137, 21}, true)),
       ComboBox1(MakeNameBox(this, "ComboBox1", kPlayer, {112, 64})),
@@ -191,20 +178,8 @@ void TKlingenmass::showEvent(QShowEvent *event)
 
 void TKlingenmass::FormActivate()
 {
-    log_.ComparisonRow = 1;
-    log_.NewComparisonArmed = true;
-    for (int row = 1; row < LogGrid::InitialRows; ++row)
-        LabelRow(row);
-    const QString headers[] = {QStringLiteral("Waffe 1"), QStringLiteral("AT-Mod."),
-                               QStringLiteral("PA-Mod."), QStringLiteral("Waffe 2"),
-                               QStringLiteral("AT-Mod."), QStringLiteral("PA-Mod.")};
-    for (int column = 1; column < LogGrid::Columns; ++column)
-        SG1->SetHeader(column, headers[column - 1]);
-}
-
-void TKlingenmass::LabelRow(int row)
-{
-    SG1->SetRowLabel(row, QString::number(row) + QStringLiteral(". Vergleich"));
+    log_->Activate();
+    SG1->ShowActivated();
 }
 
 void TKlingenmass::C1Change()
@@ -224,37 +199,27 @@ void TKlingenmass::ShowWeaponValues(int position, QLineEdit *attackBox, QLineEdi
 
 void TKlingenmass::Button1Click()
 {
-    if (!log_.NewComparisonArmed) {
-        platform::ShowMessage(this, kReminder);
-        return;
-    }
-    // Disarmed before reading, so a failed reading also spends the row.
-    log_.NewComparisonArmed = false;
-    const std::int32_t at1 = ReadValue(Edit1);
-    const std::int32_t pa1 = ReadValue(Edit2);
-    const std::int32_t at2 = ReadValue(Edit3);
-    const std::int32_t pa2 = ReadValue(Edit4);
-
-    const int row = log_.ComparisonRow;
-    SG1->SetCell(1, row, SideName(ComboBox1, kPlayer, C1));
-    SG1->SetCell(4, row, SideName(ComboBox2, kOpponent, C2));
-    const ModifierSet modifiers = ComputeModifiers(at1, pa1, at2, pa2);
-    SG1->SetCell(2, row, ValueText(modifiers.AttackModifier1));
-    SG1->SetCell(6, row, ValueText(modifiers.ParryModifier2));
-    SG1->SetCell(5, row, ValueText(modifiers.AttackModifier2));
-    SG1->SetCell(3, row, ValueText(modifiers.ParryModifier1));
+    const std::string texts[] = {Edit1->text().toStdString(),
+                                 Edit2->text().toStdString(),
+                                 Edit3->text().toStdString(),
+                                 Edit4->text().toStdString(),
+                                 ComboBox1->currentText().toStdString(),
+                                 C1->currentText().toStdString(),
+                                 ComboBox2->currentText().toStdString(),
+                                 C2->currentText().toStdString()};
+    const ComputeResult result =
+        log_->Compute({texts[0], texts[1], texts[2], texts[3], texts[4], texts[5], texts[6], texts[7]});
+    SG1->ShowComputed(result);
+    if (result.Outcome == ComputeOutcome::NotArmed)
+        platform::ShowMessage(this, QString::fromStdString(result.Message));
+    else if (result.Outcome == ComputeOutcome::InvalidValue)
+        platform::ShowErrorBox(this, QString::fromStdString(result.Message));
 }
 
-// Each new row costs the grid memory, so the row number stays far below the
-// range of int long before memory runs out.
 void TKlingenmass::Button2Click()
 {
-    log_.NewComparisonArmed = true;
-    ++log_.ComparisonRow;
-    if (log_.ComparisonRow >= SG1->RowCount()) {
-        SG1->AppendRow();
-        LabelRow(log_.ComparisonRow);
-    }
+    log_->NewComparison();
+    SG1->ShowNextRow();
 }
 
 void TKlingenmass::BitBtn1Click()

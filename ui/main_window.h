@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -13,14 +15,8 @@ class QPushButton;
 
 namespace klingenmass {
 
+class ComparisonLog;
 class LogGrid;
-
-// Which log row the next comparison goes to, and whether it may be computed
-// now: one computation per row, re-armed by "Neuer Vergleich".
-struct ComparisonLogState {
-    int ComparisonRow = 0;
-    bool NewComparisonArmed = false;
-};
 
 class TKlingenmass : public QWidget {
     Q_OBJECT
@@ -44,7 +40,10 @@ private:
     void SetTabOrder();
     void DescribeForScreenReaders();
     void ShowWeaponValues(int position, QLineEdit *attackBox, QLineEdit *parryBox);
-    void LabelRow(int row);
+
+    // Which row the next comparison goes to, whether it may be computed now,
+    // and what every row holds; the grid shows it.
+    const std::unique_ptr<ComparisonLog> log_;
 
     // Set before any control is made: each control then takes the window's
     // font when it is created instead of having it pushed to it afterwards,
@@ -75,7 +74,6 @@ private:
     QComboBox *const ComboBox1;
     QComboBox *const ComboBox2;
 
-    ComparisonLogState log_;
     bool activated_ = false;
 };
 

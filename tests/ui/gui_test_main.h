@@ -12,9 +12,8 @@ template <typename Test> int RunWindowTests(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
+    klingenmass::Application application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    klingenmass::platform::PrepareApplication(application);
     Test test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -246,10 +246,11 @@ void DesktopFeaturesTest::copiesTheSelectedRectangle_data()
                                 << "Arbach\t0\t0\nArbach\t0\t0\n";
     QTest::newRow("whole row brings its label") << "row"
                                                 << "2. Vergleich\tArbach\t0\t0\tDolch\t5\t6\n";
-    QTest::newRow("everything brings headers and labels")
+    QTest::newRow("everything brings headers and labels up to the last comparison")
         << "all"
         << "\tWaffe 1\tAT-Mod.\tPA-Mod.\tWaffe 2\tAT-Mod.\tPA-Mod.\n"
-           "1. Vergleich\tArbach\t0\t0\tDolch\t5\t6\n";
+           "1. Vergleich\tArbach\t0\t0\tDolch\t5\t6\n"
+           "2. Vergleich\tArbach\t0\t0\tDolch\t5\t6\n";
 }
 
 void DesktopFeaturesTest::copiesTheSelectedRectangle()
@@ -275,12 +276,7 @@ void DesktopFeaturesTest::copiesTheSelectedRectangle()
         QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);
     }
     QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
-    const QString text = QGuiApplication::clipboard()->text();
-    QVERIFY2(text.startsWith(copied), qPrintable(text.left(300)));
-    if (selection == QLatin1String("all"))
-        QCOMPARE(text.count(QLatin1Char('\n')), 100);
-    else
-        QCOMPARE(text, copied);
+    QCOMPARE(QGuiApplication::clipboard()->text(), copied);
 }
 
 void DesktopFeaturesTest::contextMenuCopiesToo()
@@ -290,7 +286,8 @@ void DesktopFeaturesTest::contextMenuCopiesToo()
     const QPoint cell = grid->visualRect(grid->model()->index(0, 3)).center();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
     const QStringList entries = UseContextMenu(grid->viewport(), QStringLiteral("Kopieren"));
-    QCOMPARE(entries, QStringList{QStringLiteral("Kopieren")});
+    QCOMPARE(entries, (QStringList{QStringLiteral("Kopieren"), QStringLiteral("Alles auswählen"),
+                                   QStringLiteral("Speichern unter …")}));
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Dolch\n"));
 }
 

@@ -15,8 +15,6 @@
 
 #include <unistd.h>
 
-using klingenmass::LogGrid;
-
 namespace {
 
 const QString kChooseWeapon = QStringLiteral("Wählen sie eine Waffe");
@@ -243,14 +241,13 @@ void HostileInputTest::thousandsOfComparisonsStayInTheLog()
     const qint64 after = ResidentBytes();
     QCOMPARE(watcher_.Take().size(), 0);
 
-    const LogGrid *grid = driver_.Grid();
-    QCOMPARE(grid->RowCount(), kComparisons + 2);
+    QCOMPARE(driver_.LogRowCount(), kComparisons + 2);
     for (int row = 1; row <= kComparisons; ++row) {
-        QCOMPARE(grid->RowLabel(row), QString::number(row) + QStringLiteral(". Vergleich"));
+        QCOMPARE(driver_.RowLabel(row), QString::number(row) + QStringLiteral(". Vergleich"));
         QCOMPARE(driver_.RowCells(row),
                  (QStringList{kChooseWeapon, "0", "0", kChooseWeapon, "0", QString::number(row)}));
     }
-    QCOMPARE(grid->RowLabel(kComparisons + 1),
+    QCOMPARE(driver_.RowLabel(kComparisons + 1),
              QString::number(kComparisons + 1) + QStringLiteral(". Vergleich"));
     QCOMPARE(driver_.RowCells(kComparisons + 1).join(QString()), QString());
 

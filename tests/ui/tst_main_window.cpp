@@ -105,17 +105,16 @@ void MainWindowTest::showsTheNoticeBeforeTheWindow()
 void MainWindowTest::startsWithHeaderRowLabelsAndEmptyLog()
 {
     QCOMPARE(window_->windowTitle(), kTitle);
-    LogGrid *grid = Grid();
     QStringList headers;
-    for (int column = 1; column < LogGrid::Columns; ++column)
-        headers << grid->Header(column);
+    for (int column = 1; column <= 6; ++column)
+        headers << driver_.Header(column);
     QCOMPARE(headers, (QStringList{"Waffe 1", "AT-Mod.", "PA-Mod.", "Waffe 2", "AT-Mod.", "PA-Mod."}));
-    QCOMPARE(grid->RowCount(), 100);
-    QCOMPARE(grid->RowLabel(1), QStringLiteral("1. Vergleich"));
-    QCOMPARE(grid->RowLabel(7), QStringLiteral("7. Vergleich"));
-    QCOMPARE(grid->RowLabel(10), QStringLiteral("10. Vergleich"));
-    QCOMPARE(grid->RowLabel(99), QStringLiteral("99. Vergleich"));
-    for (int row = 1; row < grid->RowCount(); ++row)
+    QCOMPARE(driver_.LogRowCount(), 100);
+    QCOMPARE(driver_.RowLabel(1), QStringLiteral("1. Vergleich"));
+    QCOMPARE(driver_.RowLabel(7), QStringLiteral("7. Vergleich"));
+    QCOMPARE(driver_.RowLabel(10), QStringLiteral("10. Vergleich"));
+    QCOMPARE(driver_.RowLabel(99), QStringLiteral("99. Vergleich"));
+    for (int row = 1; row < driver_.LogRowCount(); ++row)
         QCOMPARE(RowCells(row).join(QString()), QString());
 
     for (const char *box : {"Edit1", "Edit2", "Edit3", "Edit4"})
@@ -310,16 +309,16 @@ void MainWindowTest::logGrowsWhenTheLastRowIsPassed()
         Click("Button2");
     Click("Button1");
     QCOMPARE(RowCells(99), (QStringList{kChooseWeapon, "0", "0", kChooseWeapon, "0", "4"}));
-    QCOMPARE(Grid()->RowCount(), 100);
+    QCOMPARE(driver_.LogRowCount(), 100);
 
     Click("Button2");
     Click("Button1");
     Click("Button2");
     Click("Button1");
     QCOMPARE(watcher_.Take().size(), 0);
-    QCOMPARE(Grid()->RowCount(), 102);
-    QCOMPARE(Grid()->RowLabel(100), QStringLiteral("100. Vergleich"));
-    QCOMPARE(Grid()->RowLabel(101), QStringLiteral("101. Vergleich"));
+    QCOMPARE(driver_.LogRowCount(), 102);
+    QCOMPARE(driver_.RowLabel(100), QStringLiteral("100. Vergleich"));
+    QCOMPARE(driver_.RowLabel(101), QStringLiteral("101. Vergleich"));
     QCOMPARE(RowCells(100), RowCells(99));
     QCOMPARE(RowCells(101), RowCells(99));
 }
@@ -431,7 +430,7 @@ void MainWindowTest::laterActivationsKeepTheLog()
     QCOMPARE(watcher_.Take().size(), 0);
     QCOMPARE(RowCells(1)[0], kChooseWeapon);
     QCOMPARE(RowCells(2)[0], kChooseWeapon);
-    QCOMPARE(Grid()->RowLabel(2), QStringLiteral("2. Vergleich"));
+    QCOMPARE(driver_.RowLabel(2), QStringLiteral("2. Vergleich"));
 }
 
 void MainWindowTest::tabWalksTheControlsInOrder()

@@ -20,10 +20,26 @@ bool WindowDriver::Start()
 
 QStringList WindowDriver::RowCells(int row) const
 {
+    const QAbstractItemModel *model = Grid()->model();
     QStringList cells;
-    for (int column = 1; column < klingenmass::LogGrid::Columns; ++column)
-        cells << Grid()->Cell(column, row);
+    for (int column = 0; column < model->columnCount(); ++column)
+        cells << model->index(row - 1, column).data().toString();
     return cells;
+}
+
+QString WindowDriver::Header(int column) const
+{
+    return Grid()->model()->headerData(column - 1, Qt::Horizontal).toString();
+}
+
+QString WindowDriver::RowLabel(int row) const
+{
+    return Grid()->model()->headerData(row - 1, Qt::Vertical).toString();
+}
+
+int WindowDriver::LogRowCount() const
+{
+    return Grid()->model()->rowCount() + 1;
 }
 
 // A click may have shown a message box. Once it is answered, a window

@@ -29,8 +29,13 @@ public:
         return control;
     }
     klingenmass::LogGrid *Grid() const { return Control<klingenmass::LogGrid>("SG1"); }
-    // Columns 1 to 6 of a log row.
+    // The log as the user reads it off the grid's item model, rows and
+    // columns counted with the header row and the label column: columns 1
+    // to 6 of a log row, a column's header, a row's label, the row count.
     QStringList RowCells(int row) const;
+    QString Header(int column) const;
+    QString RowLabel(int row) const;
+    int LogRowCount() const;
 
     void Click(const char *button) const;
     void Retype(QWidget *target, const QString &text) const;

@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The log as text for spreadsheet programs: a rectangle of it as lines of
+// separated fields (tab-separated for the clipboard, semicolon-separated for
+// a file that German spreadsheet programs open as they are).
+
+#include "comparison_log.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace klingenmass {
+
+// A rectangle of the log as the user numbers it: row 0 is the header,
+// column 0 holds the row labels.
+struct LogRange {
+    std::int64_t FirstRow = 0;
+    std::int64_t LastRow = 0;
+    LogColumn FirstColumn = LogColumn::Label;
+    LogColumn LastColumn = LogColumn::ParryModifier2;
+};
+
+inline constexpr char kTabSeparator = '\t';
+inline constexpr char kCsvSeparator = ';';
+
+// A field that holds the separator, a line break or a double quote is put in
+// double quotes with its inner quotes doubled, so it stays one field.
+std::string QuotedField(std::string_view text, char separator);
+
+// One line per row, each ended by "\n", fields quoted as above.
+std::string LogText(const ComparisonLog &log, const LogRange &range, char separator);
+
+// The header and every row up to the last one that holds a comparison.
+LogRange FilledRange(const ComparisonLog &log);
+
+// The contents of a CSV file of the filled log: UTF-8 with a byte order mark,
+// without which spreadsheet programs take the text for a Windows code page.
+std::string CsvFile(const ComparisonLog &log);
+
+} // namespace klingenmass

@@ -1,0 +1,159 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "log_model.h"
+
+#include "comparison_log.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+
+#include <algorithm>
+#include <climits>
+#include <string>
+
+namespace klingenmass {
+
+namespace {
+
+constexpr int kDataColumns = kLogColumnCount - 1;
+constexpr Qt::Alignment kTextAlignment = Qt::AlignLeft | Qt::AlignTop;
+
+// The current row's label: pale yellow while "Berechne" may write it, grey
+// once it is spent and "Neuer Vergleich" has to come first.
+const QColor kArmedMark{0xFF, 0xE8, 0x7C};
+const QColor kSpentMark{0xC8, 0xC8, 0xC8};
+
+LogColumn ColumnOf(int modelColumn)
+{
+    return static_cast<LogColumn>(modelColumn + 1);
+}
+
+QString Text(const std::string &text)
+{
+    return QString::fromStdString(text);
+}
+
+// The side a modifier column belongs to, so that a screen reader can tell
+// the two "AT-Mod." headers apart.
+LogColumn SideOf(LogColumn column)
+{
+    return column < LogColumn::Name2 ? LogColumn::Name1 : LogColumn::Name2;
+}
+
+int RowsOf(const ComparisonLog &log)
+{
+    return static_cast<int>(std::min<std::int64_t>(log.RowCount(), INT_MAX));
+}
+
+} // namespace
+
+LogModel::LogModel(const ComparisonLog &log, QObject *parent)
+    : QAbstractTableModel(parent), log_(log), rows_(RowsOf(log))
+{
+}
+
+int LogModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : rows_;
+}
+
+int LogModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : kDataColumns;
+}
+
+QVariant LogModel::data(const QModelIndex &index, int role) const
+{
+    if (role == Qt::DisplayRole)
+        return Text(log_.CellText(ColumnOf(index.column()), LogRow(index.row())));
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(kTextAlignment);
+    return {};
+}
+
+QVariant LogModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal) {
+        const LogColumn column = ColumnOf(section);
+        if (role == Qt::DisplayRole)
+            return Text(std::string(log_.HeaderText(column)));
+        if (role == Qt::AccessibleTextRole) {
+            const std::string header(log_.HeaderText(column));
+            const LogColumn side = SideOf(column);
+            return Text(column == side ? header : header + " " + std::string(log_.HeaderText(side)));
+        }
+        return {};
+    }
+    const std::int64_t row = LogRow(section);
+    if (role == Qt::DisplayRole)
+        return Text(log_.RowLabel(row));
+    if (row != log_.ComparisonRow())
+        return {};
+    const bool armed = log_.NewComparisonArmed();
+    switch (role) {
+    case Qt::FontRole: {
+        QFont font;
+        font.setBold(armed);
+        font.setItalic(!armed);
+        return font;
+    }
+    case Qt::BackgroundRole:
+        return QBrush(armed ? kArmedMark : kSpentMark);
+    case Qt::ToolTipRole:
+        return armed ? QStringLiteral("„Berechne“ trägt den nächsten Vergleich in diese Zeile ein")
+                     : QStringLiteral("Diese Zeile ist berechnet: für den nächsten Vergleich erst "
+                                      "„Neuer Vergleich“ drücken");
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags LogModel::flags(const QModelIndex &index) const
+{
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+void LogModel::Activated()
+{
+    markedRow_ = log_.ComparisonRow();
+    emit headerDataChanged(Qt::Horizontal, 0, kDataColumns - 1);
+    emit headerDataChanged(Qt::Vertical, 0, rows_ - 1);
+}
+
+// The cells change in the order a comparison fills them: the names first,
+// then each attack modifier beside the other side's parry modifier.
+void LogModel::RowComputed(std::int64_t row, bool written)
+{
+    if (written && row <= rows_) {
+        const int modelRow = ModelRow(row);
+        for (const LogColumn column :
+             {LogColumn::Name1, LogColumn::Name2, LogColumn::AttackModifier1, LogColumn::ParryModifier2,
+              LogColumn::AttackModifier2, LogColumn::ParryModifier1}) {
+            const QModelIndex cell = index(modelRow, static_cast<int>(column) - 1);
+            emit dataChanged(cell, cell, {Qt::DisplayRole});
+        }
+    }
+    LabelChanged(row);
+}
+
+void LogModel::MovedOn()
+{
+    const int rows = RowsOf(log_);
+    if (rows > rows_) {
+        beginInsertRows(QModelIndex(), rows_, rows - 1);
+        rows_ = rows;
+        endInsertRows();
+    }
+    const std::int64_t previous = markedRow_;
+    markedRow_ = log_.ComparisonRow();
+    LabelChanged(previous);
+    LabelChanged(markedRow_);
+}
+
+void LogModel::LabelChanged(std::int64_t row)
+{
+    if (row >= 1 && row <= rows_)
+        emit headerDataChanged(Qt::Vertical, ModelRow(row), ModelRow(row));
+}
+
+} // namespace klingenmass

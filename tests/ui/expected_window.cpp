@@ -257,7 +257,8 @@ int ExpectedWindow::LastRowWithData() const
 
 // Tab-separated lines. A selection of data cells never brings the labels or
 // the header along; one started on the labels, the header or the corner does.
-// The corner takes the rows up to the last one that holds data.
+// Whole columns (the header or the corner) end with the last row that holds
+// data: the empty rows after it are no part of the game.
 void ExpectedWindow::Copy(const LogSelection &selection)
 {
     int firstRow = selection.firstRow;
@@ -273,7 +274,7 @@ void ExpectedWindow::Copy(const LogSelection &selection)
         break;
     case LogSelection::Start::ColumnHeader:
         firstRow = 0;
-        lastRow = LogRows() - 1;
+        lastRow = LastRowWithData();
         break;
     case LogSelection::Start::Everything:
         firstRow = 0;

@@ -16,8 +16,7 @@
 
 namespace {
 
-constexpr std::array kPending{Pending::ReChoice, Pending::UnfocusedWheel, Pending::LongValues,
-                              Pending::Saving, Pending::ScrollToWrittenRow};
+constexpr std::array kPending{Pending::ReChoice, Pending::UnfocusedWheel, Pending::Saving};
 
 // splitmix64: tiny, and the same sequence on every platform and Qt version.
 class Random {

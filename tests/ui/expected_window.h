@@ -100,6 +100,7 @@ public:
     std::optional<ExpectedBox> Compute();
     void NewComparison();
     int ComparisonRow() const { return row_; }
+    bool Armed() const { return armed_; }
     // Whether the last "Berechne" wrote the row it names.
     std::optional<int> WrittenRow() const { return writtenRow_; }
 

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QFont>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -170,6 +171,31 @@ QString CompareScroll(const UserSession &session, const ExpectedWindow &expected
     return QString();
 }
 
+// The label of the row the next "Berechne" goes to stands out: bold while it
+// may be computed, marked otherwise once spent. Every other label is plain.
+QString CompareRowMark(const UserSession &session, const ExpectedWindow &expected)
+{
+    const QAbstractItemModel *log = session.Log();
+    const auto marked = [log](int row) {
+        const QVariant font = log->headerData(row - 1, Qt::Vertical, Qt::FontRole);
+        const bool bold = font.isValid() && font.value<QFont>().bold();
+        const bool otherwise = (font.isValid() && font.value<QFont>().italic()) ||
+                               log->headerData(row - 1, Qt::Vertical, Qt::BackgroundRole).isValid();
+        return std::pair{bold, bold || otherwise};
+    };
+    const int current = expected.ComparisonRow();
+    for (int row = 1; row < expected.LogRows(); ++row) {
+        const auto [bold, any] = marked(row);
+        if (row != current && any)
+            return QStringLiteral("the label of row %1 is marked, but row %2 is next").arg(row).arg(current);
+        if (row == current && (bold != expected.Armed() || !any))
+            return QStringLiteral("the label of row %1 does not show that it is %2")
+                .arg(row)
+                .arg(expected.Armed() ? QStringLiteral("next") : QStringLiteral("spent"));
+    }
+    return QString();
+}
+
 QString CompareFiles(const StepPlayer &player)
 {
     for (auto file = player.Files().begin(); file != player.Files().end(); ++file) {
@@ -225,6 +251,8 @@ std::optional<Mismatch> Replay(ModalAnswerer &answerer, const QList<Step> &steps
             difference = CompareLog(*session, *expected);
         if (difference.isEmpty())
             difference = CompareScroll(*session, *expected);
+        if (difference.isEmpty())
+            difference = CompareRowMark(*session, *expected);
         if (difference.isEmpty())
             difference = Differs(QStringLiteral("the clipboard"), QGuiApplication::clipboard()->text(),
                                  expected->Clipboard());

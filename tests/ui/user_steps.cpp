@@ -16,7 +16,8 @@
 
 namespace {
 
-constexpr std::array kPending{Pending::ReChoice, Pending::UnfocusedWheel, Pending::Saving};
+constexpr std::array kPending{Pending::ReChoice, Pending::UnfocusedWheel, Pending::LongValues,
+                              Pending::Saving};
 
 // splitmix64: tiny, and the same sequence on every platform and Qt version.
 class Random {

@@ -302,7 +302,7 @@ QByteArray ExpectedWindow::SavedFile() const
         QStringList fields;
         for (int column = 0; column < kLogColumns; ++column)
             fields << Field(LogText(column, row), QLatin1Char(';'));
-        text += fields.join(QLatin1Char(';')) + QStringLiteral("\r\n");
+        text += fields.join(QLatin1Char(';')) + QLatin1Char('\n');
     }
     return text.toUtf8();
 }

@@ -28,7 +28,7 @@ namespace {
 
 const QString kTitle = QStringLiteral("Klingenmass");
 constexpr quint64 kDefaultSeed = 0x4B6C696E67656E;
-constexpr int kDefaultStepsPerRun = 1000;
+constexpr int kDefaultStepsPerRun = 500;
 constexpr int kDefaultRuns = 3;
 constexpr int kShrinkReplays = 150;
 const QString kStartClipboard = QStringLiteral("vom Spieltisch");

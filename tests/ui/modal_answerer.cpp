@@ -39,6 +39,18 @@ void PressButton(QWidget *window, QAbstractButton *button, Answer answer)
     QTest::keyClick(KeyTarget(window), Qt::Key_Space);
 }
 
+void PasteName(QLineEdit *name, const QString &path)
+{
+    const QString kept = QGuiApplication::clipboard()->text();
+    QGuiApplication::clipboard()->setText(path);
+    QTest::mouseClick(name, Qt::LeftButton);
+    QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+    QGuiApplication::clipboard()->setText(kept);
+    if (QWidget *popup = QApplication::activePopupWidget())
+        QTest::keyClick(popup, Qt::Key_Escape);
+}
+
 } // namespace
 
 ModalAnswerer::ModalAnswerer()
@@ -116,21 +128,19 @@ void ModalAnswerer::AnswerFileDialog(QWidget *dialog)
         QTest::keyClick(dialog, Qt::Key_Escape);
         return;
     }
-    const QString kept = QGuiApplication::clipboard()->text();
-    QGuiApplication::clipboard()->setText(path_);
-    QTest::mouseClick(name, Qt::LeftButton);
-    QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
-    QGuiApplication::clipboard()->setText(kept);
-    if (QWidget *popup = QApplication::activePopupWidget())
-        QTest::keyClick(popup, Qt::Key_Escape);
+    PasteName(name, path_);
     QAbstractButton *accept = nullptr;
     if (auto *buttons = dialog->findChild<QDialogButtonBox *>())
         for (QAbstractButton *button : buttons->buttons())
             if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)
                 accept = button;
     const bool byMouse = answer_ == Answer::Mouse && accept;
-    QTimer::singleShot(0, name, [name, accept, byMouse] {
+    // The dialog lists its folder a moment after it opens and then selects
+    // the file it was opened on, which fills the name field anew: the user
+    // looks at the field before confirming.
+    QTimer::singleShot(0, name, [name, accept, byMouse, path = path_] {
+        if (name->text() != path)
+            PasteName(name, path);
         if (byMouse)
             QTest::mouseClick(accept, Qt::LeftButton);
         else

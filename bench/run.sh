@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds a Release build with the benchmarks in build/bench and prints one
 # section per measured area, each against a floor measured in the same run.
 # A new area is one more *_section function plus its build target and its

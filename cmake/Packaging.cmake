@@ -1,6 +1,37 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Debian package of the program: `cpack` in the build directory writes
 # klingenmass_<version>_<arch>.deb. Install paths come from the install()
 # rules in data/.
+
+# Debian's hardening flags, as dpkg-buildflags hands them to every package
+# build, for the program and the libraries it is made of: the binary the tests
+# run is the one the package ships. Optimised builds only, since fortified
+# string functions need the optimiser and the sanitizer builds bring their
+# own checks. Optimisation and debug information stay the build type's.
+find_program(KLINGENMASS_DPKG_BUILDFLAGS dpkg-buildflags)
+function(klingenmass_debian_buildflags area result)
+    execute_process(
+        COMMAND ${CMAKE_COMMAND} -E env
+            "DEB_BUILD_MAINT_OPTIONS=hardening=+all reproducible=-fixfilepath,-fixdebugpath"
+            "DEB_${area}_MAINT_STRIP=-g -O2"
+            ${KLINGENMASS_DPKG_BUILDFLAGS} --get ${area}
+        OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    separate_arguments(flags UNIX_COMMAND "${flags}")
+    set(${result} ${flags} PARENT_SCOPE)
+endfunction()
+if(KLINGENMASS_DPKG_BUILDFLAGS AND NOT KLINGENMASS_SANITIZE
+   AND CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
+    klingenmass_debian_buildflags(CPPFLAGS hardening_cppflags)
+    klingenmass_debian_buildflags(CXXFLAGS hardening_cxxflags)
+    klingenmass_debian_buildflags(LDFLAGS hardening_ldflags)
+    foreach(target klingenmass_core klingenmass_ui Klingenmass)
+        target_compile_options(${target} PRIVATE ${hardening_cppflags} ${hardening_cxxflags})
+    endforeach()
+    target_link_options(Klingenmass PRIVATE ${hardening_ldflags})
+    set(KLINGENMASS_HARDENED ON)
+else()
+    set(KLINGENMASS_HARDENED OFF)
+endif()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME klingenmass)
@@ -8,7 +39,9 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Klingenmass-Entwickler")
 set(CPACK_PACKAGE_CONTACT "Klingenmass-Entwickler <entwickler@klingenmass.invalid>")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# A calculator used beside a role-playing game, not a game to play: it belongs
+# in utils with its program in /usr/bin and its manual page in section 1.
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
@@ -27,9 +60,6 @@ Zwei Waffen eines Rollenspiels wählen oder Attacke- und Paradewert
 eintippen, „Berechne“ drücken, und Klingenmass trägt die Modifikatoren
 jeder Waffe gegen die andere in eine nummerierte Liste ein.")
 
-# What the program needs at run time besides the libraries it links: the
-# platform plugins Qt loads at start-up and the fonts the window asks for.
-set(KLINGENMASS_RUNTIME_DEPENDS "qt6-qpa-plugins, fonts-klaudia-berenika, fonts-liberation")
 
 # dpkg-shlibdeps derives the library packages, with the right minimum
 # versions, from the binary itself; the explicit list is for machines
@@ -37,13 +67,16 @@ set(KLINGENMASS_RUNTIME_DEPENDS "qt6-qpa-plugins, fonts-klaudia-berenika, fonts-
 find_program(KLINGENMASS_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(KLINGENMASS_DPKG_SHLIBDEPS)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS "${KLINGENMASS_RUNTIME_DEPENDS}")
 else()
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS
-        "libqt6widgets6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6core6 (>= 6.4), ${KLINGENMASS_RUNTIME_DEPENDS}")
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6widgets6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6core6 (>= 6.4)")
 endif()
-# The German Qt texts for standard dialogs and buttons; the program runs without them.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
+# The libraries are all the program needs: libqt6gui6 carries the X11
+# platform. What makes it look and read as designed, and run on a Wayland
+# desktop without XWayland, is recommended: the Wayland platform, the
+# typefaces standing in for the designed ones (the system substitutes others
+# without them), and Qt's German texts for its standard dialogs and buttons.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "qt6-wayland, fonts-klaudia-berenika, fonts-liberation, qt6-translations-l10n")
 
 set(CPACK_SOURCE_GENERATOR TXZ)
 set(CPACK_SOURCE_IGNORE_FILES "/\\.git/" "/build[^/]*/" "/\\.cache/")
@@ -58,7 +91,7 @@ if(BUILD_TESTING)
     if(KLINGENMASS_DPKG_DEB)
         add_test(NAME package_deb
             COMMAND ${PROJECT_SOURCE_DIR}/tests/packaging/check_deb.sh
-                ${CMAKE_CPACK_COMMAND} ${CMAKE_BINARY_DIR} ${PROJECT_VERSION} "$<CONFIG>")
+                ${CMAKE_CPACK_COMMAND} ${CMAKE_BINARY_DIR} ${PROJECT_VERSION} ${KLINGENMASS_HARDENED} "$<CONFIG>")
         set_tests_properties(package_deb PROPERTIES LABELS package)
     endif()
 endif()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "weapon_choice.h"
 
 #include "modifier_rule.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Line and branch coverage of core/ and ui/ from the whole test suite.
 # Prints the summary and writes an HTML report to build/coverage/html.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders docs/klingenmass.png and docs/klingenmass-scale2.png on Xvfb with
 # the real X11 platform. Needs a build with tests (scripts/test.sh makes one).
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages Klingenmass needs, and nothing when all are
 # present. Usage: scripts/setup.sh run|test|bench|coverage
 set -euo pipefail
@@ -6,17 +7,26 @@ set -euo pipefail
 run_packages=(cmake g++ make qt6-base-dev qt6-qpa-plugins qt6-translations-l10n
     fonts-klaudia-berenika fonts-liberation)
 test_packages=("${run_packages[@]}" libgtest-dev xvfb xauth desktop-file-utils appstream
-    dpkg-dev file clang libclang-rt-14-dev ninja-build clang-format)
+    dpkg-dev file clang libclang-rt-14-dev ninja-build clang-format
+    lintian help2man locales man-db groff-base dbus-daemon at-spi2-core python3-pyatspi)
 bench_packages=("${test_packages[@]}" libbenchmark-dev valgrind)
 coverage_packages=("${test_packages[@]}" lcov)
+# The browser edition: Emscripten, Chromium for its tests, fontTools to cut the typeface.
+web_packages=(cmake ninja-build emscripten node-acorn chromium python3 python3-fonttools python3-brotli
+    fonts-klaudia-berenika libgtest-dev)
 
 case "${1:-}" in
 run) wanted=("${run_packages[@]}") ;;
 test) wanted=("${test_packages[@]}") ;;
 bench) wanted=("${bench_packages[@]}") ;;
 coverage) wanted=("${coverage_packages[@]}") ;;
+web)
+    wanted=("${web_packages[@]}")
+    # Any Node with npm will do; Debian's npm only where none is there.
+    command -v npm >/dev/null || wanted+=(npm)
+    ;;
 *)
-    echo "Aufruf: $0 run|test|bench|coverage" >&2
+    echo "Aufruf: $0 run|test|bench|coverage|web" >&2
     exit 2
     ;;
 esac

@@ -18,6 +18,9 @@ void PrepareApplication(QApplication &application)
     QApplication::setApplicationDisplayName(ProgramTitle());
     const QString id = QString::fromLatin1(klingenmass::application::Id);
     QGuiApplication::setDesktopFileName(id);
+    // Qt names the X11 window class after the application: the desktop's
+    // StartupWMClass then finds the window.
+    QCoreApplication::setApplicationName(id);
     QIcon icon;
     for (const int size : {48, 32})
         icon.addFile(QStringLiteral(":/icons/%1x%1/%2.png").arg(size).arg(id), QSize(size, size));

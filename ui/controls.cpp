@@ -1,27 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls.h"
 
 #include "platform.h"
-#include "weapon_table.h"
+#include "weapon_list.h"
 
-#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
-#include <QCompleter>
+#include <QFocusFrame>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
-#include <QStringList>
+#include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QValidator>
 
 #include <algorithm>
+#include <limits>
+#include <utility>
 
 namespace klingenmass::controls {
 
 namespace {
 
-const QString kChooseWeapon = QStringLiteral("Wählen sie eine Waffe");
 constexpr int kVisibleListEntries = 8;
-constexpr int kValueBoxLength = 64;
 
 bool TextFits(QFont font, int pixelSize, const QString &text, int width)
 {
@@ -60,63 +64,114 @@ QFont FittedFont(QFont font, const QString &text, int width)
     return font;
 }
 
-// Refuses an edit that would make the text longer than the bound as a whole.
-// Cutting a pasted text short instead could turn an invalid text into a
-// different, valid number.
-class BoundedLength : public QValidator {
+const QString kTooLong = QStringLiteral("Dieser Text ist zu lang für ein Wertfeld: Es fasst höchstens "
+                                        "32.767 Zeichen. Der bisherige Wert bleibt stehen.");
+// The most a line edit holds; a value may carry any number of leading blanks and zeros up to it.
+constexpr qsizetype kLongestValue = 32767;
+// Bright yellow: far above the contrast a focus mark needs against black.
+constexpr QRgb kFocusRing = qRgb(0xFF, 0xD7, 0x00);
+
+// Refuses an edit that would make the text longer than a line edit holds,
+// as a whole, and says so. Qt would cut a pasted text short instead, and
+// "000…0012345" cut short is a different, valid number.
+class WholeOrNothing : public QValidator {
 public:
-    BoundedLength(int length, QObject *parent) : QValidator(parent), length_(length) {}
+    explicit WholeOrNothing(QLineEdit *box) : QValidator(box), box_(box) {}
 
     State validate(QString &text, int &) const override
     {
-        return text.size() <= length_ ? Acceptable : Invalid;
+        if (text.size() <= kLongestValue)
+            return Acceptable;
+        TellUser();
+        return Invalid;
     }
 
 private:
-    int length_;
+    // The message waits until the edit is undone and the box is itself again.
+    void TellUser() const
+    {
+        if (std::exchange(telling_, true))
+            return;
+        QMetaObject::invokeMethod(
+            box_,
+            [this] {
+                platform::ShowMessage(box_->window(), kTooLong);
+                telling_ = false;
+            },
+            Qt::QueuedConnection);
+    }
+
+    QLineEdit *const box_;
+    mutable bool telling_ = false;
 };
 
-QComboBox *MakeEditableList(QWidget *parent, const char *name, const QRect &geometry)
-{
-    auto *list = Named(new QComboBox(parent), name, geometry);
-    list->setEditable(true);
-    list->setInsertPolicy(QComboBox::NoInsert);
-    list->setMaxVisibleItems(kVisibleListEntries);
-    // A chosen name is shown from its start, as a name is read.
-    QObject::connect(list, &QComboBox::currentIndexChanged, list->lineEdit(),
-                     [list] { list->lineEdit()->home(false); });
-    return list;
-}
+// Follows the keyboard focus from control to control; the ring sits just
+// outside the control, on the window's background.
+class FocusRing : public QObject {
+public:
+    FocusRing(QWidget *window, const QList<QWidget *> &controls)
+        : QObject(window), window_(window), controls_(controls)
+    {
+        connect(qApp, &QApplication::focusChanged, this, &FocusRing::Follow);
+    }
 
-// Typing offers the weapons whose names contain the text, in a popup; the
-// text itself changes only when the user picks one of them.
-void OfferMatchingWeapons(QComboBox *list)
+private:
+    void Follow(QWidget *, QWidget *focus)
+    {
+        QWidget *control = Holding(focus);
+        if (!control) {
+            if (ring_)
+                ring_->setWidget(nullptr);
+            return;
+        }
+        if (!ring_) {
+            ring_ = new QFocusFrame(window_);
+            QPalette bright = ring_->palette();
+            bright.setColor(QPalette::WindowText, QColor::fromRgb(kFocusRing));
+            ring_->setPalette(bright);
+        }
+        ring_->setWidget(control);
+    }
+
+    // The focus of an editable list lies on its text field.
+    QWidget *Holding(QWidget *focus) const
+    {
+        for (QWidget *control : controls_) {
+            if (focus && (focus == control || control->isAncestorOf(focus)))
+                return control;
+        }
+        return nullptr;
+    }
+
+    QWidget *const window_;
+    const QList<QWidget *> controls_;
+    QPointer<QFocusFrame> ring_;
+};
+
+// On a screen too small for the window, the controls move into an area that
+// scrolls, keeping their places relative to each other.
+void ScrollContents(QWidget *window, const QSize &clientSize)
 {
-    QCompleter *completer = list->completer();
-    completer->setCompletionMode(QCompleter::PopupCompletion);
-    completer->setFilterMode(Qt::MatchContains);
-    completer->setCaseSensitivity(Qt::CaseInsensitive);
-    completer->setMaxVisibleItems(kVisibleListEntries);
-    // When typing ends (Return, or the focus leaves) Qt would pick the first
-    // entry that matches the text with the search's own, case-blind rules,
-    // turning "dolch" into "Dolch". A list chooses a weapon only by its exact
-    // name, which the list already does as the text changes.
-    QLineEdit *field = list->lineEdit();
-    QObject::disconnect(field, &QLineEdit::editingFinished, list, nullptr);
-    QObject::disconnect(field, &QLineEdit::returnPressed, list, nullptr);
-    // Walking through the offers with the arrow keys only looks: the text,
-    // and with it the chosen weapon, changes when an offer is picked (Return
-    // or a click), not with every offer the highlight passes.
-    QAbstractItemView *offers = completer->popup();
-    QObject::disconnect(offers->selectionModel(), &QItemSelectionModel::selectionChanged, completer, nullptr);
+    auto *contents = new QWidget;
+    contents->setObjectName(QStringLiteral("Inhalt"));
+    for (QWidget *control : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        control->setParent(contents);
+    contents->setFixedSize(clientSize);
+    contents->setAutoFillBackground(true);
+    auto *area = new QScrollArea(window);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setFocusPolicy(Qt::NoFocus);
+    area->setWidget(contents);
+    auto *layout = new QVBoxLayout(window);
+    layout->setContentsMargins(QMargins());
+    layout->addWidget(area);
 }
 
 } // namespace
 
-QFont DecorativeFont(int pixelSize, bool bold)
+QFont DecorativeFont(int pixelSize, Weight weight)
 {
-    return platform::ResolveFont({QStringLiteral("Kelt"), QStringLiteral("Berenika")}, pixelSize,
-                                 bold ? platform::FontWeight::Bold : platform::FontWeight::Regular);
+    return platform::ResolveFont({QStringLiteral("Kelt"), QStringLiteral("Berenika")}, pixelSize, weight);
 }
 
 QFont DialogFont()
@@ -137,18 +192,19 @@ QLabel *MakeLabel(QWidget *parent, const char *name, const QString &text, const 
     return label;
 }
 
-QLabel *MakeTitleLabel(QWidget *parent, const char *name, const QString &text, const QRect &design, bool bold)
+QLabel *MakeTitleLabel(QWidget *parent, const char *name, const QString &text, const QRect &design,
+                       Weight weight)
 {
-    return MakeLabel(parent, name, text, design, DecorativeFont(21, bold), Qt::green);
+    return MakeLabel(parent, name, text, design, DecorativeFont(21, weight), Qt::green);
 }
 
-// A value is at most eleven characters; the bound leaves ample room for
-// leading blanks and zeros while keeping an error box that quotes the text
-// readable, even after a megabyte landed on the clipboard.
+// The box holds as much as Qt lets a line edit hold; the check of the length
+// is the validator's, so that an overlong edit is refused whole.
 QLineEdit *MakeValueBox(QWidget *parent, const char *name, QPoint position)
 {
     auto *box = Named(new QLineEdit(QStringLiteral("0"), parent), name, QRect(position, QSize(137, 21)));
-    box->setValidator(new BoundedLength(kValueBoxLength, box));
+    box->setMaxLength(std::numeric_limits<int>::max());
+    box->setValidator(new WholeOrNothing(box));
     return box;
 }
 
@@ -162,26 +218,37 @@ QPushButton *MakeButton(QWidget *parent, const char *name, const QString &text, 
 
 QComboBox *MakeNameBox(QWidget *parent, const char *name, const QString &text, QPoint position)
 {
-    auto *box = MakeEditableList(parent, name, QRect(position, QSize(145, 21)));
+    auto *box = Named(new QComboBox(parent), name, QRect(position, QSize(145, 21)));
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setMaxVisibleItems(kVisibleListEntries);
     box->setEditText(text);
     return box;
 }
 
-// All entries go in at once: the list's model then reports one insertion
-// instead of one for every weapon.
-QComboBox *MakeWeaponList(QWidget *parent, const char *name, const QRect &geometry, bool withEmptyEntry)
+WeaponList *MakeWeaponList(QWidget *parent, const char *name, const QRect &geometry, ListEntries entries)
 {
-    QComboBox *list = MakeEditableList(parent, name, geometry);
-    QStringList entries;
-    for (const std::string_view weapon : WeaponTable::Names())
-        entries << QString::fromUtf8(weapon.data(), static_cast<qsizetype>(weapon.size()));
-    if (withEmptyEntry)
-        entries << QString();
-    list->addItems(entries);
-    list->setCurrentIndex(-1);
-    list->setEditText(kChooseWeapon);
-    OfferMatchingWeapons(list);
-    return list;
+    return Named(new WeaponList(parent, entries), name, geometry);
+}
+
+void RingFocus(QWidget *window, const QList<QWidget *> &controls)
+{
+    new FocusRing(window, controls);
+}
+
+void PlaceOnScreen(QWidget *window, const QRect &outerBounds, const QSize &clientSize)
+{
+    const QRect screen = window->screen()->availableGeometry();
+    const QSize frame = outerBounds.size() - clientSize;
+    const QSize fitting = clientSize.boundedTo(screen.size() - frame);
+    QRect outer(outerBounds.topLeft(), fitting + frame);
+    outer.moveLeft(std::max(screen.left(), std::min(outer.left(), screen.right() + 1 - outer.width())));
+    outer.moveTop(std::max(screen.top(), std::min(outer.top(), screen.bottom() + 1 - outer.height())));
+    if (fitting != clientSize)
+        ScrollContents(window, clientSize);
+    window->setMinimumSize(fitting);
+    window->move(outer.topLeft());
+    window->resize(fitting);
 }
 
 } // namespace klingenmass::controls

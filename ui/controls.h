@@ -1,9 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The kinds of control the Klingenmass window is built from, each made at its
 // designed place and size and named, so tests and screen readers find it.
 
+#include "fonts.h"
+#include "weapon_choice.h"
+
 #include <QFont>
+#include <QList>
 #include <QRect>
 #include <QString>
 
@@ -12,6 +17,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
+
+namespace klingenmass {
+class WeaponList;
+}
 
 namespace klingenmass::controls {
 
@@ -22,8 +31,10 @@ template <typename Widget> Widget *Named(Widget *widget, const char *name, const
     return widget;
 }
 
+using Weight = platform::FontWeight;
+
 // The decorative title face where installed, else a Celtic stand-in.
-QFont DecorativeFont(int pixelSize, bool bold);
+QFont DecorativeFont(int pixelSize, Weight weight);
 // The face of the value boxes, lists, buttons and hint labels.
 QFont DialogFont();
 
@@ -31,13 +42,20 @@ QLabel *MakeLabel(QWidget *parent, const char *name, const QString &text, const 
                   const QFont &font, Qt::GlobalColor color);
 // The lime labels beside the weapon lists and value boxes.
 QLabel *MakeTitleLabel(QWidget *parent, const char *name, const QString &text, const QRect &design,
-                       bool bold);
+                       Weight weight);
 QLineEdit *MakeValueBox(QWidget *parent, const char *name, QPoint position);
 QPushButton *MakeButton(QWidget *parent, const char *name, const QString &text, const QRect &geometry);
 // An editable list without entries, for a name.
 QComboBox *MakeNameBox(QWidget *parent, const char *name, const QString &text, QPoint position);
-// The table's weapons in table order, optionally followed by an empty entry;
-// nothing chosen and a request to choose in the text field.
-QComboBox *MakeWeaponList(QWidget *parent, const char *name, const QRect &geometry, bool withEmptyEntry);
+WeaponList *MakeWeaponList(QWidget *parent, const char *name, const QRect &geometry, ListEntries entries);
+
+// Draws a bright ring around whichever of the controls has the keyboard
+// focus, plainly visible on the window's black background.
+void RingFocus(QWidget *window, const QList<QWidget *> &controls);
+
+// Opens the window at its stored place and size where they lie wholly inside
+// the screen's free area; else moves it, and shrinks it where the screen is
+// too small, into that area, so every control stays within reach.
+void PlaceOnScreen(QWidget *window, const QRect &outerBounds, const QSize &clientSize);
 
 } // namespace klingenmass::controls

@@ -1,13 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "main_window.h"
 
 #include "comparison_log.h"
 #include "controls.h"
 #include "log_grid.h"
-#include "modifier_rule.h"
 #include "platform.h"
+#include "weapon_choice.h"
 #include "weapon_list.h"
-#include "weapon_table.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,26 +35,22 @@ constexpr QRect kOuterBounds{306, 33, 650, 721};
 // The outer bounds less a standard frame of 4 pixels a side and a 23-pixel caption.
 constexpr QSize kClientSize{642, 694};
 
-QString ValueText(std::int64_t value)
-{
-    return QString::fromStdString(FormatValueText(value));
-}
-
 } // namespace
 
 TKlingenmass::TKlingenmass(QWidget *parent)
     : QWidget(parent), log_(std::make_unique<ComparisonLog>()), defaultFont_(this),
       Label1(MakeLabel(this, "Label1", QStringLiteral("Klingenmass"), {40, 8, 277, 49},
-                       DecorativeFont(48, true), Qt::red)),
-      Label2(MakeTitleLabel(this, "Label2", QStringLiteral("Waffe 1:"), {48, 96, 62, 22}, false)),
+                       DecorativeFont(48, Weight::Bold), Qt::red)),
+      Label2(MakeTitleLabel(this, "Label2", QStringLiteral("Waffe 1:"), {48, 96, 62, 22}, Weight::Regular)),
       Edit1(MakeValueBox(this, "Edit1", {112, 128})), Edit2(MakeValueBox(this, "Edit2", {112, 160})),
-      Label3(MakeTitleLabel(this, "Label3", QStringLiteral("Attackewert:"), {8, 128, 100, 22}, true)),
-      Label4(MakeTitleLabel(this, "Label4", QStringLiteral("Paradewert:"), {400, 160, 93, 22}, true)),
-      Label5(MakeTitleLabel(this, "Label5", QStringLiteral("Waffe 2:"), {424, 96, 66, 22}, true)),
+      Label3(MakeTitleLabel(this, "Label3", QStringLiteral("Attackewert:"), {8, 128, 100, 22}, Weight::Bold)),
+      Label4(MakeTitleLabel(this, "Label4", QStringLiteral("Paradewert:"), {400, 160, 93, 22}, Weight::Bold)),
+      Label5(MakeTitleLabel(this, "Label5", QStringLiteral("Waffe 2:"), {424, 96, 66, 22}, Weight::Bold)),
       Edit3(MakeValueBox(this, "Edit3", {496, 128})), Edit4(MakeValueBox(this, "Edit4", {496, 160})),
       Button1(MakeButton(this, "Button1", QStringLiteral("Berechne"), {8, 192, 625, 65})),
-      Label6(MakeTitleLabel(this, "Label6", QStringLiteral("Attackewert:"), {392, 128, 100, 22}, true)),
-      Label7(MakeTitleLabel(this, "Label7", QStringLiteral("Paradewert:"), {8, 160, 93, 22}, true)),
+      Label6(
+          MakeTitleLabel(this, "Label6", QStringLiteral("Attackewert:"), {392, 128, 100, 22}, Weight::Bold)),
+      Label7(MakeTitleLabel(this, "Label7", QStringLiteral("Paradewert:"), {8, 160, 93, 22}, Weight::Bold)),
       BitBtn1(MakeButton(this, "BitBtn1", QStringLiteral("&Schließen"), {8, 664, 625, 25})),
       Label14(MakeLabel(this, "Label14", QStringLiteral("<- Geben sie hier die ->"), {264, 136, 109, 13},
                         DialogFont(), Qt::white)),
@@ -60,8 +58,8 @@ TKlingenmass::TKlingenmass(QWidget *parent)
                         DialogFont(), Qt::white)),
       Button2(MakeButton(this, "Button2", QStringLiteral("Neuer Vergleich"), {8, 272, 625, 25})),
       SG1(Named(new LogGrid(this, *log_), "SG1", {40, 304, 569, 345})),
-      C1(MakeWeaponList(this, "C1", {112, 96, 137, 21}, false)),
-      C2(MakeWeaponList(this, "C2", {496, 96, 137, 21}, true)),
+      C1(MakeWeaponList(this, "C1", {112, 96, 137, 21}, ListEntries::WeaponsOnly)),
+      C2(MakeWeaponList(this, "C2", {496, 96, 137, 21}, ListEntries::WithEmptyEntry)),
       ComboBox1(MakeNameBox(this, "ComboBox1", kPlayer, {112, 64})),
       ComboBox2(MakeNameBox(this, "ComboBox2", kOpponent, {488, 64}))
 {
@@ -93,9 +91,10 @@ void TKlingenmass::SetUpWindow()
     background.setColor(QPalette::Window, Qt::black);
     setPalette(background);
     setAutoFillBackground(true);
-    move(kOuterBounds.topLeft());
-    resize(kClientSize);
+    PlaceOnScreen(this, kOuterBounds, kClientSize);
     BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    RingFocus(this, {Button1, Button2, BitBtn1, C1, C2, ComboBox1, ComboBox2});
+    ExplainControls();
     Edit1->setFocus();
 }
 
@@ -118,11 +117,32 @@ void Describe(QWidget *control, const QString &name, const QString &description 
         Describe(list->lineEdit(), name, description);
 }
 
+// The name boxes have no label in the window's design. A label that stays
+// hidden ties the words to the box for a screen reader without changing what
+// the window shows.
+void LabelUnseen(QWidget *control, const QString &text)
+{
+    auto *label = new QLabel(text, control->parentWidget());
+    label->hide();
+    label->setBuddy(control);
+}
+
+// Qt presents a window that is a plain QWidget as a "filler"; screen readers
+// announce a top-level window as a frame with its title.
+QAccessibleInterface *WindowAsFrame(const QString &className, QObject *object)
+{
+    if (className != QLatin1String(TKlingenmass::staticMetaObject.className()))
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
+}
+
 } // namespace
 
 // A screen reader should say what a control is for, not "Edit1".
 void TKlingenmass::DescribeForScreenReaders()
 {
+    static const bool frameFactoryInstalled = (QAccessible::installFactory(WindowAsFrame), true);
+    Q_UNUSED(frameFactoryInstalled)
     Describe(Edit1, QStringLiteral("Attackewert Waffe 1"));
     Describe(Edit2, QStringLiteral("Paradewert Waffe 1"));
     Describe(Edit3, QStringLiteral("Attackewert Waffe 2"));
@@ -145,14 +165,37 @@ void TKlingenmass::DescribeForScreenReaders()
                                                        {Label7, Edit2}, {Label6, Edit3}, {Label4, Edit4}};
     for (const auto &[label, control] : labelled)
         label->setBuddy(control);
+    LabelUnseen(ComboBox1, QStringLiteral("Name Seite 1:"));
+    LabelUnseen(ComboBox2, QStringLiteral("Name Seite 2:"));
+}
+
+// Each box, list and button says in its tooltip what it is for.
+void TKlingenmass::ExplainControls()
+{
+    const QString value = QStringLiteral("%1 von Waffe %2: kommt aus der Waffenliste oder wird von Hand "
+                                         "eingetippt");
+    Edit1->setToolTip(value.arg(QStringLiteral("Attackewert"), QStringLiteral("1")));
+    Edit2->setToolTip(value.arg(QStringLiteral("Paradewert"), QStringLiteral("1")));
+    Edit3->setToolTip(value.arg(QStringLiteral("Attackewert"), QStringLiteral("2")));
+    Edit4->setToolTip(value.arg(QStringLiteral("Paradewert"), QStringLiteral("2")));
+    const QString weapon = QStringLiteral("Waffe %1 wählen: aus der Liste oder einen Teil des Namens "
+                                          "eintippen; füllt Attacke- und Paradewert");
+    C1->setToolTip(weapon.arg(1));
+    C2->setToolTip(weapon.arg(2));
+    const QString name = QStringLiteral("Name für Seite %1: Steht hier „%2“, kommt der Name von Waffe %1 "
+                                        "in die Liste, sonst dieser Name");
+    ComboBox1->setToolTip(name.arg(QStringLiteral("1"), kPlayer));
+    ComboBox2->setToolTip(name.arg(QStringLiteral("2"), kOpponent));
+    Button1->setToolTip(QStringLiteral("Berechnet die Modifikatoren beider Waffen und trägt sie in die "
+                                       "aktuelle Zeile ein"));
+    Button2->setToolTip(QStringLiteral("Öffnet die nächste Zeile für den nächsten Vergleich"));
+    BitBtn1->setToolTip(QStringLiteral("Beendet das Programm (Alt+S); nichts wird gespeichert"));
 }
 
 void TKlingenmass::ConnectHandlers()
 {
-    connect(new ListChangeEvents(C1), &ListChangeEvents::changed, this,
-            platform::Handler(this, &TKlingenmass::C1Change));
-    connect(new ListChangeEvents(C2), &ListChangeEvents::changed, this,
-            platform::Handler(this, &TKlingenmass::C1Change));
+    connect(C1, &WeaponList::Changed, this, platform::Handler(this, &TKlingenmass::C1Change));
+    connect(C2, &WeaponList::Changed, this, platform::Handler(this, &TKlingenmass::C1Change));
     connect(Button1, &QPushButton::clicked, this, platform::Handler(this, &TKlingenmass::Button1Click));
     connect(Button2, &QPushButton::clicked, this, platform::Handler(this, &TKlingenmass::Button2Click));
     connect(BitBtn1, &QPushButton::clicked, this, platform::Handler(this, &TKlingenmass::BitBtn1Click));
@@ -184,17 +227,17 @@ void TKlingenmass::FormActivate()
 
 void TKlingenmass::C1Change()
 {
-    ShowWeaponValues(ChosenPosition(*C1), Edit1, Edit2);
-    ShowWeaponValues(ChosenPosition(*C2), Edit3, Edit4);
+    ShowWeaponValues(C1->ChosenPosition(), Edit1, Edit2);
+    ShowWeaponValues(C2->ChosenPosition(), Edit3, Edit4);
 }
 
 void TKlingenmass::ShowWeaponValues(int position, QLineEdit *attackBox, QLineEdit *parryBox)
 {
-    const std::optional<WeaponEntry> weapon = WeaponTable::EntryAt(position);
-    if (!weapon)
+    const std::optional<WeaponValueTexts> values = ValueTextsAt(position);
+    if (!values)
         return;
-    attackBox->setText(ValueText(weapon->Attack));
-    parryBox->setText(ValueText(weapon->Parry));
+    attackBox->setText(QString::fromStdString(values->Attack));
+    parryBox->setText(QString::fromStdString(values->Parry));
 }
 
 void TKlingenmass::Button1Click()

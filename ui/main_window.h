@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The Klingenmass window. The handlers read like the steps they carry out:
@@ -17,6 +18,7 @@ namespace klingenmass {
 
 class ComparisonLog;
 class LogGrid;
+class WeaponList;
 
 class TKlingenmass : public QWidget {
     Q_OBJECT
@@ -39,6 +41,7 @@ private:
     void ConnectHandlers();
     void SetTabOrder();
     void DescribeForScreenReaders();
+    void ExplainControls();
     void ShowWeaponValues(int position, QLineEdit *attackBox, QLineEdit *parryBox);
 
     // Which row the next comparison goes to, whether it may be computed now,
@@ -69,8 +72,8 @@ private:
     QLabel *const Label15;
     QPushButton *const Button2;
     LogGrid *const SG1;
-    QComboBox *const C1;
-    QComboBox *const C2;
+    WeaponList *const C1;
+    WeaponList *const C2;
     QComboBox *const ComboBox1;
     QComboBox *const ComboBox2;
 

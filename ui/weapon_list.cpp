@@ -1,34 +1,191 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "weapon_list.h"
 
-#include <QComboBox>
+#include "weapon_table.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCompleter>
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QHelpEvent>
+#include <QLineEdit>
+#include <QList>
+#include <QStandardItemModel>
+#include <QTextDocument>
+#include <QToolTip>
+#include <QWheelEvent>
 
 namespace klingenmass {
 
-int ChosenPosition(const QComboBox &list)
+namespace {
+
+const QString kChooseWeapon = QStringLiteral("Wählen sie eine Waffe");
+constexpr int kVisibleEntries = 8;
+// Each entry carries its list position, so that an offer of the search,
+// which lists only some entries, still leads to its own entry.
+constexpr int kPositionRole = Qt::UserRole;
+// Qt keeps this much room between a line edit's edges and its text.
+constexpr int kLineEditTextMargin = 2;
+
+QStandardItemModel *EntriesModel(ListEntries entries, QObject *parent)
 {
-    const QString text = list.currentText();
-    const int current = list.currentIndex();
-    if (current >= 0 && list.itemText(current) == text)
-        return current;
-    return list.findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    QList<QStandardItem *> items;
+    const auto add = [&items](const QString &text) {
+        auto *item = new QStandardItem(text);
+        item->setData(static_cast<int>(items.size()), kPositionRole);
+        items << item;
+    };
+    for (const std::string_view weapon : WeaponTable::Names())
+        add(QString::fromUtf8(weapon.data(), static_cast<qsizetype>(weapon.size())));
+    if (entries == ListEntries::WithEmptyEntry)
+        add(QString());
+    auto *model = new QStandardItemModel(parent);
+    // All entries go in at once: the list then handles one insertion
+    // instead of one for every weapon.
+    model->appendColumn(items);
+    return model;
 }
 
-ListChangeEvents::ListChangeEvents(QComboBox *list)
-    : QObject(list), list_(list), lastPosition_(ChosenPosition(*list)), lastText_(list->currentText())
+// A name such as "<b>" is shown as typed, not as markup.
+QString AsTip(const QString &text)
 {
-    connect(list, &QComboBox::editTextChanged, this, &ListChangeEvents::Check);
-    connect(list, &QComboBox::currentIndexChanged, this, &ListChangeEvents::Check);
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpacePre) : text;
 }
 
-void ListChangeEvents::Check()
+int TextRoom(const QLineEdit &field)
 {
-    const int position = ChosenPosition(*list_);
-    const QString text = list_->currentText();
-    if (position == lastPosition_ && text == lastText_)
+    const QMargins margins = field.textMargins();
+    return field.contentsRect().width() - margins.left() - margins.right() - 2 * kLineEditTextMargin;
+}
+
+} // namespace
+
+WeaponList::WeaponList(QWidget *parent, ListEntries entries)
+    : QComboBox(parent), entries_(entries), search_(new QCompleter(this))
+{
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    setMaxVisibleItems(kVisibleEntries);
+    Fill(entries);
+    SetUpSearch();
+    connect(this, &QComboBox::activated, this, &WeaponList::Chosen);
+    connect(lineEdit(), &QLineEdit::textEdited, this, &WeaponList::Typed);
+    lineEdit()->installEventFilter(this);
+    view()->viewport()->installEventFilter(this);
+}
+
+void WeaponList::Fill(ListEntries entries)
+{
+    setModel(EntriesModel(entries, this));
+    setCurrentIndex(-1);
+    setEditText(kChooseWeapon);
+    ShowTextStart();
+}
+
+// The list's own completion would choose a weapon whenever typing ends on a
+// text that matches a name case-blindly, and walking through its offers
+// would rewrite the text at every step. This search only offers: the text
+// changes when the user takes an offer.
+void WeaponList::SetUpSearch()
+{
+    lineEdit()->setCompleter(nullptr);
+
+    search_->setModel(model());
+    search_->setCompletionMode(QCompleter::PopupCompletion);
+    search_->setFilterMode(Qt::MatchContains);
+    search_->setCaseSensitivity(Qt::CaseInsensitive);
+    search_->setMaxVisibleItems(kVisibleEntries);
+    search_->setWidget(lineEdit());
+    search_->popup()->viewport()->installEventFilter(this);
+    connect(search_, qOverload<const QModelIndex &>(&QCompleter::activated), this, &WeaponList::TakeOffer);
+}
+
+void WeaponList::Typed(const QString &text)
+{
+    if (text.isEmpty()) {
+        search_->popup()->hide();
+    } else {
+        search_->setCompletionPrefix(text);
+        search_->complete();
+    }
+    ReportChange();
+}
+
+void WeaponList::TakeOffer(const QModelIndex &offer)
+{
+    const int position = offer.data(kPositionRole).toInt();
+    setCurrentIndex(position);
+    // Taking the offer of the entry already chosen still replaces the typed text.
+    setEditText(itemText(position));
+    Chosen();
+}
+
+void WeaponList::Chosen()
+{
+    ShowTextStart();
+    ReportChange();
+}
+
+void WeaponList::ReportChange()
+{
+    chosen_ = klingenmass::ChosenPosition(currentText().toStdString(), currentIndex(), entries_);
+    emit Changed();
+}
+
+// A name is read from its start; the field would otherwise show its end,
+// where the cursor stands after the text was set.
+void WeaponList::ShowTextStart()
+{
+    constexpr bool kNoSelection = false;
+    lineEdit()->home(kNoSelection);
+}
+
+// Turning the wheel over the window on the way to the log must not change a
+// choice the user is not working on.
+void WeaponList::wheelEvent(QWheelEvent *event)
+{
+    if (!hasFocus() && !isAncestorOf(QApplication::focusWidget())) {
+        event->ignore();
         return;
-    lastPosition_ = position;
-    lastText_ = text;
-    emit changed();
+    }
+    QComboBox::wheelEvent(event);
+}
+
+bool WeaponList::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *shown = qobject_cast<QWidget *>(watched);
+    if (event->type() == QEvent::ToolTip && shown)
+        return ShowCutOffText(shown, static_cast<QHelpEvent *>(event)->pos());
+    if (event->type() == QEvent::FocusOut && watched == lineEdit() &&
+        static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
+        ShowTextStart();
+    return QComboBox::eventFilter(watched, event);
+}
+
+// A name too wide for the field or for the opened list is shown whole in a
+// tooltip; a name that fits leaves the control's own tooltip in place.
+bool WeaponList::ShowCutOffText(QWidget *shown, const QPoint &where)
+{
+    QString text;
+    QRect area;
+    if (shown == lineEdit()) {
+        text = currentText();
+        area = shown->rect();
+        if (shown->fontMetrics().horizontalAdvance(text) <= TextRoom(*lineEdit()))
+            return false;
+    } else {
+        auto *entries = qobject_cast<QAbstractItemView *>(shown->parentWidget());
+        const QModelIndex entry = entries ? entries->indexAt(where) : QModelIndex();
+        if (!entry.isValid())
+            return false;
+        text = entry.data().toString();
+        area = entries->visualRect(entry).intersected(shown->rect());
+        if (entries->sizeHintForIndex(entry).width() <= area.width())
+            return false;
+    }
+    QToolTip::showText(shown->mapToGlobal(where), AsTip(text), shown, area);
+    return true;
 }
 
 } // namespace klingenmass

@@ -1,36 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QObject>
-#include <QString>
+// A weapon list: the table's names to choose from, a search that offers every
+// weapon whose name contains the typed text, and one change event for every
+// choice and every edit the user makes.
 
-class QComboBox;
+#include "weapon_choice.h"
+
+#include <QComboBox>
+
+class QCompleter;
 
 namespace klingenmass {
 
-// The position a weapon list counts as chosen follows its text: the entry
-// picked from the list while its text still shows, else the first entry whose
-// name equals the typed text, else -1. Of two entries with the same name, the
-// one picked stays chosen when its name is typed again; both have the same
-// values.
-int ChosenPosition(const QComboBox &list);
-
-// Raises changed() once for every change of a list, whether an entry was
-// chosen or the text was typed. Qt reports a choice as a text change and an
-// index change; both are folded into one event here.
-class ListChangeEvents : public QObject {
+class WeaponList : public QComboBox {
     Q_OBJECT
 public:
-    explicit ListChangeEvents(QComboBox *list);
+    WeaponList(QWidget *parent, ListEntries entries);
+
+    // The position of the chosen entry: 0 to 130 for a weapon, 131 for the
+    // empty entry of a list that has one, -1 while the text names no entry.
+    int ChosenPosition() const { return chosen_; }
 
 signals:
-    void changed();
+    // Every choice raises it, even of the entry already chosen, so that its
+    // values come back after the boxes were typed over; so does every edit
+    // of the text.
+    void Changed();
+
+protected:
+    void wheelEvent(QWheelEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void Check();
+    void Fill(ListEntries entries);
+    void SetUpSearch();
+    void Typed(const QString &text);
+    void TakeOffer(const QModelIndex &offer);
+    void Chosen();
+    void ReportChange();
+    void ShowTextStart();
+    bool ShowCutOffText(QWidget *shown, const QPoint &where);
 
-    QComboBox *const list_;
-    int lastPosition_;
-    QString lastText_;
+    const ListEntries entries_;
+    QCompleter *const search_;
+    int chosen_ = -1;
 };
 
 } // namespace klingenmass

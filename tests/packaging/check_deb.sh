@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from a configured and built tree and checks what a
-# user would get from it: control fields, file list, and the unpacked files.
-# Usage: check_deb.sh CPACK BUILD_DIR VERSION [CONFIG]
+# user would get from it: control fields, file list, the unpacked files, and
+# what lintian, Debian's own package checker, finds in it.
+# Usage: check_deb.sh CPACK BUILD_DIR VERSION HARDENED [CONFIG]
+# HARDENED is ON when the build uses Debian's hardening flags.
 set -euo pipefail
 
 cpack=$1
 build_dir=$2
 version=$3
-config=${4:-}
+hardened=$4
+config=${5:-}
 app_id=de.klingenmass.Klingenmass
 
-for tool in dpkg-deb dpkg file desktop-file-validate appstreamcli readelf; do
+for tool in dpkg-deb dpkg file desktop-file-validate appstreamcli readelf lintian; do
     if ! command -v "$tool" >/dev/null; then
         echo "check_deb: $tool fehlt (scripts/setup.sh test installiert es)" >&2
         exit 1
@@ -51,7 +55,9 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = klingenmass ] || fail "Package ist '$(field Package)'"
 [ "$(field Version)" = "$version" ] || fail "Version ist '$(field Version)', erwartet $version"
 [ "$(field Architecture)" = "$arch" ] || fail "Architecture ist '$(field Architecture)'"
-[ "$(field Section)" = games ] || fail "Section ist '$(field Section)'"
+# utils: the program is a tool beside the game and lives in /usr/bin, which
+# lintian only accepts for a package outside the games section.
+[ "$(field Section)" = utils ] || fail "Section ist '$(field Section)'"
 [ "$(field Maintainer)" = "Klingenmass-Entwickler <entwickler@klingenmass.invalid>" ] ||
     fail "Maintainer ist '$(field Maintainer)'"
 # Checks read captured text, never a pipe into grep -q: with pipefail, grep
@@ -70,17 +76,23 @@ relation_names() {
         grep -v '^$' || true
 }
 depends=$(relation_names Depends)
-for package in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins \
-    fonts-klaudia-berenika fonts-liberation; do
+for package in libqt6widgets6 libqt6gui6 libqt6core6; do
     grep -qx "$package" <<<"$depends" || fail "Depends ohne $package: $(field Depends)"
+done
+# The X11 platform comes with libqt6gui6; the plugin collection, the fonts
+# and the translations are not needed to run.
+for package in qt6-qpa-plugins fonts-klaudia-berenika fonts-liberation qt6-translations-l10n; do
+    grep -qx "$package" <<<"$depends" && fail "Depends nennt $package, das nicht nötig ist"
 done
 # A dependency that cannot be installed makes the whole package uninstallable.
 while read -r package; do
     dpkg-query -W "$package" >/dev/null 2>&1 ||
         fail "Depends nennt $package, das hier nicht installiert ist (Tippfehler?)"
 done <<<"$depends"
-grep -qx qt6-translations-l10n <<<"$(relation_names Recommends)" ||
-    fail "Recommends ohne qt6-translations-l10n: $(field Recommends)"
+recommends=$(relation_names Recommends)
+for package in qt6-wayland fonts-klaudia-berenika fonts-liberation qt6-translations-l10n; do
+    grep -qx "$package" <<<"$recommends" || fail "Recommends ohne $package: $(field Recommends)"
+done
 
 # --- file list ----------------------------------------------------------------
 dpkg-deb -c "$deb" >"$work/contents"
@@ -92,6 +104,10 @@ expected=(
     "./usr/share/icons/hicolor/scalable/apps/$app_id.svg"
     "./usr/share/icons/hicolor/48x48/apps/$app_id.png"
     "./usr/share/icons/hicolor/32x32/apps/$app_id.png"
+    ./usr/share/man/man1/Klingenmass.1.gz
+    ./usr/share/man/de/man1/Klingenmass.1.gz
+    ./usr/share/doc/klingenmass/copyright
+    ./usr/share/doc/klingenmass/changelog.gz
 )
 for path in "${expected[@]}"; do
     grep -qxF "$path" <<<"$paths" || fail "$path fehlt im Paket"
@@ -138,6 +154,34 @@ for size in 48 32; do
 done
 grep -q '<svg' "$root/usr/share/icons/hicolor/scalable/apps/$app_id.svg" ||
     fail "das skalierbare Symbol ist kein SVG"
+
+# The changelog's newest entry names this very version, and the licence is
+# stated in the machine-readable copyright format.
+changelog_head=$(gzip -dc "$root/usr/share/doc/klingenmass/changelog.gz" | head -n 1)
+[[ $changelog_head == "klingenmass ($version) "* ]] ||
+    fail "changelog beginnt nicht mit Version $version: $changelog_head"
+copyright=$root/usr/share/doc/klingenmass/copyright
+head -n 1 "$copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "copyright ist nicht im maschinenlesbaren Format"
+grep -qx 'License: GPL-3+' "$copyright" || fail "copyright nennt nicht GPL-3+"
+
+# Bind-now and read-only relocations are what the hardening flags leave in the
+# program file itself.
+if [ "$hardened" = ON ]; then
+    readelf -d "$root/usr/bin/Klingenmass" | grep -qE '\(FLAGS\).*BIND_NOW' ||
+        fail "usr/bin/Klingenmass ohne BIND_NOW"
+    readelf -lW "$root/usr/bin/Klingenmass" | grep -q GNU_RELRO ||
+        fail "usr/bin/Klingenmass ohne RELRO"
+fi
+
+# --- lintian ------------------------------------------------------------------
+# Errors and warnings fail; informational tags are fixed or overridden in the
+# package's override file with a reason, so they are shown but do not fail.
+lintian_status=0
+lintian --pedantic --display-info --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 || lintian_status=$?
+grep -v '^running with root privileges' "$work/lintian.log" || true
+[ "$lintian_status" -eq 0 ] || fail "lintian meldet Fehler oder Warnungen (Status $lintian_status)"
+grep -qE '^[EW]: ' "$work/lintian.log" && fail "lintian meldet Fehler oder Warnungen"
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures Fehler in $(basename "$deb")" >&2

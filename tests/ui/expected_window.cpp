@@ -148,7 +148,10 @@ void ExpectedWindow::Choose(int list, int position)
     Refill();
 }
 
-// An edit raises the change only when it changes the text.
+// An edit raises the change only when it changes the text. Which entry the
+// list marks afterwards is Qt's bookkeeping, not a rule of the program, so it
+// counts as unknown until the next choice; a text that still names the
+// marked entry keeps it.
 void ExpectedWindow::EditListText(int list, const QString &text)
 {
     WeaponList &edited = lists_[Index(list)];
@@ -156,6 +159,9 @@ void ExpectedWindow::EditListText(int list, const QString &text)
     if (edited.text == kept)
         return;
     edited.text = kept;
+    const bool markStays = edited.mark >= 0 && edited.entries[edited.mark] == kept;
+    if (!markStays)
+        edited.mark = kUnknownMark;
     Refill();
 }
 

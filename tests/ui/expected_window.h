@@ -38,11 +38,13 @@ Control ValueControl(int box);
 Control NameControl(int box);
 
 // A message window the user should see: its text (unknown where only its
-// presence is promised) and its icon.
+// presence is promised) and its icon. A question of the save dialog carries
+// the dialog's title instead of the program's.
 struct ExpectedBox {
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     bool textKnown = true;
+    bool question = false;
 };
 
 // A rectangle of the log the user selected: rows and columns as the log counts
@@ -80,8 +82,11 @@ public:
 
     // Weapon lists.
     QString ListText(int list) const { return lists_[Index(list)].text; }
-    // The entry the list marks as current (the one highlighted when it opens), -1 for none.
+    // The entry the list marks as current (the one highlighted when it opens
+    // and the one arrow keys and the wheel move from), -1 for none.
+    static constexpr int kUnknownMark = -2;
     int Mark(int list) const { return lists_[Index(list)].mark; }
+    bool MarkKnown(int list) const { return Mark(list) != kUnknownMark; }
     void Choose(int list, int position);
     void EditListText(int list, const QString &text);
     // An arrow key or a wheel notch: the next or previous entry is chosen, if there is one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Logs a few comparisons as a user would and saves a picture of the window,
 // for the README and the desktop metadata. scripts/screenshots.sh runs it on
 // Xvfb at scale factors 1 and 2.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui_test_main.h"
 #include "message_box_watcher.h"
 #include "platform.h"
@@ -114,7 +115,7 @@ void DesktopFeaturesTest::LogArbachAgainstDolch(int rows)
 
 QStringList DesktopFeaturesTest::SearchOffers() const
 {
-    QAbstractItemView *popup = driver_.Control<QComboBox>("C1")->completer()->popup();
+    QAbstractItemView *popup = driver_.SearchPopup("C1");
     QStringList offers;
     if (!popup->isVisible())
         return offers;
@@ -208,7 +209,7 @@ void DesktopFeaturesTest::choosingFromTheSearchChoosesTheWeapon()
 {
     auto *list = driver_.Control<QComboBox>("C2");
     driver_.Retype(list->lineEdit(), QStringLiteral("LIKER"));
-    QAbstractItemView *popup = list->completer()->popup();
+    QAbstractItemView *popup = driver_.SearchPopup("C2");
     QTRY_VERIFY(popup->isVisible());
     QCOMPARE(popup->model()->rowCount(), 1);
     const QModelIndex offer = popup->model()->index(0, 0);
@@ -226,7 +227,7 @@ void DesktopFeaturesTest::walkingThroughOffersChoosesNothing()
 {
     auto *list = driver_.Control<QComboBox>("C1");
     driver_.Retype(list->lineEdit(), QStringLiteral("dolch"));
-    QAbstractItemView *popup = list->completer()->popup();
+    QAbstractItemView *popup = driver_.SearchPopup("C1");
     QTRY_VERIFY(popup->isVisible());
     QTest::keyClick(popup, Qt::Key_Down);
     QCOMPARE(list->currentText(), QStringLiteral("dolch"));

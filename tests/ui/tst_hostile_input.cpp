@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What users paste and how long they keep a session open: huge clipboard
 // contents, text from other scripts and programs, thousands of comparisons.
 
@@ -21,8 +22,6 @@ const QString kChooseWeapon = QStringLiteral("Wählen sie eine Waffe");
 const QString kTitle = QStringLiteral("Klingenmass");
 // QLineEdit's own limit; a paste beyond it is cut off by Qt.
 constexpr qsizetype kBoxLimit = 32767;
-// Value boxes hold far less: a value is at most eleven characters.
-constexpr qsizetype kValueBoxLimit = 64;
 constexpr qsizetype kMegabyte = 1 << 20;
 constexpr int kComparisons = 3000;
 constexpr int kWarmUpComparisons = 200;
@@ -73,7 +72,9 @@ private slots:
     void cleanup();
 
     void megabyteNameIsLoggedAsTheBoxHoldsIt();
-    void overlongValuesAreRefusedWhole();
+    void valueBoxesHoldWhatALineEditHolds_data();
+    void valueBoxesHoldWhatALineEditHolds();
+    void longestInvalidValueIsQuotedInFull();
     void unusualNamesAreLoggedAsGiven_data() { AddUnusualTexts(); }
     void unusualNamesAreLoggedAsGiven();
     void unusualValuesAreQuotedAsGiven_data() { AddUnusualTexts(); }
@@ -161,27 +162,59 @@ void HostileInputTest::megabyteNameIsLoggedAsTheBoxHoldsIt()
     QCOMPARE(driver_.RowCells(2)[0], QStringLiteral("Alrik"));
 }
 
-// A value box refuses a paste longer than it holds as a whole: cut short,
-// "000…0012345" could turn into a different, valid number.
-void HostileInputTest::overlongValuesAreRefusedWhole()
+void HostileInputTest::valueBoxesHoldWhatALineEditHolds_data()
 {
-    Paste("Edit2", Repeated(QStringLiteral("1234567890"), kMegabyte));
-    QCOMPARE(Box("Edit2")->text(), QStringLiteral("0"));
-    const QString zeros(kValueBoxLimit - 2, QLatin1Char('0'));
-    Paste("Edit2", zeros + QStringLiteral("12345"));
-    QCOMPARE(Box("Edit2")->text(), QStringLiteral("0"));
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QString>("modifier");
+    const QString zeros(kBoxLimit - 1, QLatin1Char('0'));
+    QTest::newRow("seventy zeros, then 1")
+        << QString(70, QLatin1Char('0')) + QStringLiteral("1") << false << "1";
+    QTest::newRow("the longest text a box holds") << zeros + QStringLiteral("3") << false << "3";
+    // Cut short to the limit, this would read as 0.
+    QTest::newRow("one character beyond") << zeros + QStringLiteral("05") << true << "7";
+    QTest::newRow("a megabyte") << Repeated(QStringLiteral("1234567890"), kMegabyte) << true << "7";
+}
+
+// A value may carry any number of leading zeros up to the line edit's own
+// limit; a paste beyond it is refused whole, with a message, never cut short
+// into a different number.
+void HostileInputTest::valueBoxesHoldWhatALineEditHolds()
+{
+    QFETCH(QString, pasted);
+    QFETCH(bool, refused);
+    QFETCH(QString, modifier);
+    Paste("Edit2", QStringLiteral("7"));
+    Paste("Edit2", pasted);
+    if (refused) {
+        QList<SeenMessage> seen;
+        QTRY_VERIFY((seen += watcher_.Take()).size() == 1);
+        QCOMPARE(seen[0].caption, kTitle);
+        QCOMPARE(seen[0].icon, QMessageBox::NoIcon);
+        QCOMPARE(seen[0].buttons, QStringList{QStringLiteral("OK")});
+        QVERIFY2(seen[0].text.contains(QStringLiteral("zu lang")) &&
+                     seen[0].text.contains(QStringLiteral("32.767")),
+                 qPrintable(seen[0].text));
+        QCOMPARE(Box("Edit2")->text(), QStringLiteral("7"));
+    } else {
+        QCOMPARE(Box("Edit2")->text().size(), pasted.size());
+        QVERIFY(Box("Edit2")->text() == pasted);
+    }
+
     Click("Button1");
     QCOMPARE(watcher_.Take().size(), 0);
-    QCOMPARE(driver_.RowCells(1), (QStringList{kChooseWeapon, "0", "0", kChooseWeapon, "0", "0"}));
+    QCOMPARE(driver_.RowCells(1), (QStringList{kChooseWeapon, "0", "0", kChooseWeapon, modifier, "0"}));
+}
 
-    // The longest text a box takes is quoted in full.
-    const QString longest = zeros + QStringLiteral("1x");
+// The longest invalid text a box takes is quoted in full.
+void HostileInputTest::longestInvalidValueIsQuotedInFull()
+{
+    const QString longest = QString(kBoxLimit - 1, QLatin1Char('0')) + QStringLiteral("x");
     Paste("Edit2", longest);
     QCOMPARE(Box("Edit2")->text(), longest);
-    Click("Button2");
     Click("Button1");
     ExpectOneMessage(ConversionMessage(longest), QMessageBox::Critical);
-    QCOMPARE(driver_.RowCells(2).join(QString()), QString());
+    QCOMPARE(driver_.RowCells(1).join(QString()), QString());
 }
 
 void HostileInputTest::AddUnusualTexts()

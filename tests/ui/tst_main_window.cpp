@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui_test_main.h"
 #include "log_grid.h"
 #include "main_window.h"

@@ -75,7 +75,9 @@ QString CompareWindows(const QList<SeenWindow> &seen, const StepOutcome &outcome
     for (qsizetype i = 0; i < boxes.size(); ++i) {
         const SeenWindow &box = boxes[i];
         const ExpectedBox &expected = outcome.boxes[i];
-        QString difference = Differs(QStringLiteral("message caption"), box.caption, kTitle);
+        QString difference;
+        if (!expected.question)
+            difference = Differs(QStringLiteral("message caption"), box.caption, kTitle);
         if (!difference.isEmpty())
             return difference;
         if (!expected.textKnown) {
@@ -196,9 +198,9 @@ QString CompareRowMark(const UserSession &session, const ExpectedWindow &expecte
     return QString();
 }
 
-QString CompareFiles(const StepPlayer &player)
+QString CompareFiles(const QMap<QString, QByteArray> &files)
 {
-    for (auto file = player.Files().begin(); file != player.Files().end(); ++file) {
+    for (auto file = files.begin(); file != files.end(); ++file) {
         QFile saved(file.key());
         if (!saved.open(QIODevice::ReadOnly))
             return QStringLiteral("%1 was not saved").arg(file.key());
@@ -214,6 +216,7 @@ QString CompareFiles(const StepPlayer &player)
 std::optional<Mismatch> Replay(ModalAnswerer &answerer, const QList<Step> &steps)
 {
     QTemporaryDir folder;
+    QMap<QString, QByteArray> files;
     auto session = std::make_unique<UserSession>();
     if (!session->Start())
         return Mismatch{-1, QStringLiteral("the window did not come up")};
@@ -221,7 +224,7 @@ std::optional<Mismatch> Replay(ModalAnswerer &answerer, const QList<Step> &steps
     QGuiApplication::clipboard()->setText(kStartClipboard);
     auto expected = std::make_unique<ExpectedWindow>();
     expected->SetClipboard(kStartClipboard);
-    auto player = std::make_unique<StepPlayer>(*session, *expected, answerer, folder.path());
+    auto player = std::make_unique<StepPlayer>(*session, *expected, answerer, folder.path(), files);
     for (qsizetype step = 0; step < steps.size(); ++step) {
         const StepOutcome outcome = player->Play(steps[step]);
         QString difference = outcome.difference;
@@ -241,7 +244,7 @@ std::optional<Mismatch> Replay(ModalAnswerer &answerer, const QList<Step> &steps
             answerer.Take();
             expected = std::make_unique<ExpectedWindow>();
             expected->SetClipboard(QGuiApplication::clipboard()->text());
-            player = std::make_unique<StepPlayer>(*session, *expected, answerer, folder.path());
+            player = std::make_unique<StepPlayer>(*session, *expected, answerer, folder.path(), files);
         }
         if (difference.isEmpty())
             difference = CompareFocus(*session, *expected);
@@ -257,7 +260,7 @@ std::optional<Mismatch> Replay(ModalAnswerer &answerer, const QList<Step> &steps
             difference = Differs(QStringLiteral("the clipboard"), QGuiApplication::clipboard()->text(),
                                  expected->Clipboard());
         if (difference.isEmpty())
-            difference = CompareFiles(*player);
+            difference = CompareFiles(files);
         if (!difference.isEmpty())
             return Mismatch{step, difference};
     }

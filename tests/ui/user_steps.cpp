@@ -16,8 +16,7 @@
 
 namespace {
 
-constexpr std::array kPending{Pending::ReChoice, Pending::UnfocusedWheel, Pending::LongValues,
-                              Pending::Saving};
+constexpr std::array kPending{Pending::Saving};
 
 // splitmix64: tiny, and the same sequence on every platform and Qt version.
 class Random {
@@ -559,7 +558,7 @@ void StepPlayer::ChooseByKeys(const Step &step)
 
 void StepPlayer::ArrowKeys(const Step &step)
 {
-    if (!expected_.Active())
+    if (!expected_.Active() || !expected_.MarkKnown(step.target))
         return;
     TabTo(ListControl(step.target));
     for (int press = 0; press < std::abs(step.number); ++press) {
@@ -645,6 +644,8 @@ void StepPlayer::Wheel(const Step &step)
         expected_.Click(list);
     }
     if (IsPending(Pending::UnfocusedWheel) && !expected_.HasFocus(list))
+        return;
+    if (expected_.HasFocus(list) && !expected_.MarkKnown(step.target))
         return;
     session_.Wheel(list, step.number);
     if (expected_.HasFocus(list))
@@ -856,7 +857,7 @@ void StepPlayer::Save(const Step &step)
     session_.Key(Qt::Key_S, Qt::ControlModifier);
     outcome_.fileDialogs = 1;
     if (exists)
-        outcome_.boxes << ExpectedBox{QString(), QMessageBox::Warning, false};
+        outcome_.boxes << ExpectedBox{QString(), QMessageBox::Warning, false, true};
     if (!exists || step.flag)
         files_[path] = expected_.SavedFile();
 }

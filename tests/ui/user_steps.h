@@ -74,14 +74,16 @@ struct StepOutcome {
 
 class StepPlayer {
 public:
-    StepPlayer(UserSession &session, ExpectedWindow &expected, ModalAnswerer &answerer, QString folder)
-        : session_(session), expected_(expected), answerer_(answerer), folder_(std::move(folder))
+    // Saved files outlive a window: files holds what each save should have
+    // left, by path, across restarts of the program.
+    StepPlayer(UserSession &session, ExpectedWindow &expected, ModalAnswerer &answerer, QString folder,
+               QMap<QString, QByteArray> &files)
+        : session_(session), expected_(expected), answerer_(answerer), folder_(std::move(folder)),
+          files_(files)
     {
     }
 
     StepOutcome Play(const Step &step);
-    // The files the saves should have left, by path.
-    const QMap<QString, QByteArray> &Files() const { return files_; }
 
 private:
     void TabTo(Control control);
@@ -112,6 +114,6 @@ private:
     ExpectedWindow &expected_;
     ModalAnswerer &answerer_;
     QString folder_;
-    QMap<QString, QByteArray> files_;
+    QMap<QString, QByteArray> &files_;
     StepOutcome outcome_;
 };

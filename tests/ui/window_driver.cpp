@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "window_driver.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -111,4 +113,12 @@ void WindowDriver::Choose(const char *list, int position) const
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(entry).center());
     if (!QTest::qWaitFor([view] { return !view->isVisible(); }))
         qFatal("list %s did not close", list);
+}
+
+QAbstractItemView *WindowDriver::SearchPopup(const char *list) const
+{
+    auto *search = Control<QComboBox>(list)->findChild<QCompleter *>();
+    if (!search)
+        qFatal("list %s has no search", list);
+    return search->popup();
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "log_grid.h"
@@ -7,6 +8,7 @@
 
 #include <memory>
 
+class QAbstractItemView;
 class QComboBox;
 class QWidget;
 
@@ -42,6 +44,8 @@ public:
     void RetypeValue(const char *box, const QString &text) const;
     void TypeIntoList(const char *list, const QString &text) const;
     void Choose(const char *list, int position) const;
+    // The popup in which a weapon list offers the weapons matching the typed text.
+    QAbstractItemView *SearchPopup(const char *list) const;
     static void CloseOpenPopup();
     static void TypeText(QWidget *target, const QString &text);
 

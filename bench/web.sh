@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The browser edition's size and start-up in headless Chromium, against a
+# floor page that does the same kind of work without the program: one inline
+# script that shows a modal notice and, once answered, a table of 99 rows.
+# Usage: bench/web.sh  (WEB_BENCH_RUNS=N page loads per page, default 15)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/web.sh >/dev/null
+if [ ! -f web/node_modules/.package-lock.json ] || [ web/package-lock.json -nt web/node_modules/.package-lock.json ]; then
+    (cd web && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+fi
+node bench/web.mjs build/web/klingenmass.html "${WEB_BENCH_RUNS:-15}"

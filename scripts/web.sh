@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Builds the browser edition, build/web/klingenmass.html: the comparison core
+# compiled to WebAssembly with Debian's Emscripten, inlined with the page's
+# script, styles, typeface and icon into one file.
+#   scripts/web.sh              build the page
+#   scripts/web.sh test         build, then run the core's tests on WebAssembly
+#                               under Node and the page's scenarios in headless Chromium
+#   scripts/web.sh screenshots  build, then render docs/web-desktop.png and docs/web-phone.png
+set -euo pipefail
+cd "$(dirname "$0")/.."
+mode=${1:-build}
+case "$mode" in
+build | test | screenshots) ;;
+*)
+    echo "Aufruf: $0 [build|test|screenshots]" >&2
+    exit 2
+    ;;
+esac
+
+scripts/setup.sh web
+# Debian's Emscripten looks for its JavaScript helpers (acorn) there.
+export NODE_PATH=/usr/share/nodejs
+
+targets=(klingenmass_core_module)
+[ "$mode" = test ] && targets+=(core_tests_wasm)
+# emcmake announces its cmake line on stderr; only real complaints go through.
+emcmake cmake -S web -B build/wasm -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null 2> >(grep -v "^configure: " >&2)
+if ! build_output=$(cmake --build build/wasm --target "${targets[@]}" 2>&1); then
+    echo "$build_output" >&2
+    exit 1
+fi
+
+fonts=/usr/share/fonts/truetype/klaudia-berenika
+mkdir -p build/web
+/usr/bin/python3 web/tools/prepare_font.py "$fonts/Berenika.ttf" Regular build/web/zier-regular.woff2
+/usr/bin/python3 web/tools/prepare_font.py "$fonts/Berenika-Bold.ttf" Bold build/web/zier-bold.woff2
+node web/tools/assemble.mjs build/web/klingenmass.html build/wasm/klingenmass_core_module.js \
+    build/web/zier-regular.woff2 build/web/zier-bold.woff2 \
+    data/icons/scalable/de.klingenmass.Klingenmass.svg /usr/share/doc/fonts-klaudia-berenika/copyright
+echo "build/web/klingenmass.html"
+
+[ "$mode" = build ] && exit 0
+
+# The browser scripts need puppeteer-core (no browser of its own: they drive /usr/bin/chromium).
+if [ ! -f web/node_modules/.package-lock.json ] || [ web/package-lock.json -nt web/node_modules/.package-lock.json ]; then
+    (cd web && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+fi
+
+if [ "$mode" = screenshots ]; then
+    node tests/web/screenshots.mjs build/web/klingenmass.html docs
+    exit 0
+fi
+
+echo "== Core tests on WebAssembly (Node)"
+node build/wasm/core_tests_wasm.js --gtest_brief=1
+echo "== Page scenarios in headless Chromium"
+KLINGENMASS_PAGE=build/web/klingenmass.html node --test tests/web/page.test.mjs

@@ -1,0 +1,111 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What a user does on the page and what they see there: typing, choosing from
+// a list, clicking, answering a message window, reading boxes and log rows.
+// Everything is read from the page as shown, never from the page's script.
+
+export async function setText(tab, selector, text) {
+    await tab.focus(selector);
+    await tab.keyboard.down("Control");
+    await tab.keyboard.press("KeyA");
+    await tab.keyboard.up("Control");
+    await tab.keyboard.press("Backspace");
+    if (text !== "")
+        await tab.keyboard.type(text);
+}
+
+export async function optionTexts(tab, list) {
+    return tab.$$eval(`#${list}-list:not([hidden]) [role=option]`, (options) =>
+        options.map((option) => option.innerText));
+}
+
+// Types part of a name, then clicks the offered entry that reads exactly
+// `name` (the `nth` one where several do).
+export async function choose(tab, list, search, name = search, nth = 0) {
+    await setText(tab, `#${list}`, search);
+    await tab.waitForSelector(`#${list}-list:not([hidden])`);
+    const options = await tab.$$(`#${list}-list [role=option]`);
+    const matching = [];
+    for (const option of options) {
+        if ((await option.evaluate((item) => item.innerText)) === name)
+            matching.push(option);
+    }
+    if (!matching[nth])
+        throw new Error(`"${name}" wird in ${list} nicht angeboten`);
+    await matching[nth].click();
+}
+
+// Opens a list with its arrow button and clicks the entry at `index` as shown.
+export async function chooseFromOpenedList(tab, list, index) {
+    await tab.click(`#${list}-box .combo-toggle`);
+    const options = await tab.$$(`#${list}-list [role=option]`);
+    await options[index].click();
+}
+
+export const boxTexts = (tab) =>
+    tab.$$eval("#Edit1, #Edit2, #Edit3, #Edit4", (boxes) => boxes.map((box) => box.value));
+
+export const rowTexts = (tab, row) =>
+    tab.$$eval(`#SG1 tbody tr:nth-child(${row}) > *`, (cells) => cells.map((cell) => cell.innerText));
+
+export const headerTexts = (tab) => tab.$$eval("#SG1 thead th", (cells) => cells.map((cell) => cell.innerText));
+
+export const rowCount = (tab) => tab.$$eval("#SG1 tbody tr", (rows) => rows.length);
+
+// The labels of the rows drawn unlike the other row labels: the next row's mark.
+export const markedRows = (tab) =>
+    tab.$$eval("#SG1 tbody th", (labels) => {
+        const look = (cell) => getComputedStyle(cell).backgroundColor;
+        const usual = look(document.querySelector("#SG1 thead th"));
+        return labels.filter((label) => look(label) !== usual).map((label) => label.innerText);
+    });
+
+// Whether a row lies inside the log's visible area.
+export const rowInView = (tab, row) =>
+    tab.$eval("#SG1", (log, row) => {
+        const frame = log.getBoundingClientRect();
+        const line = log.querySelector(`tbody tr:nth-child(${row})`).getBoundingClientRect();
+        return line.top >= frame.top && line.bottom <= frame.bottom;
+    }, row);
+
+// The open message window as shown: caption, text, error icon, buttons. The
+// button `answer` is then pressed and the window is gone.
+export async function answerMessage(tab, answer = "OK") {
+    const dialog = await tab.waitForSelector("dialog[open]");
+    const shown = await dialog.evaluate((box) => ({
+        caption: box.querySelector("h2").innerText,
+        text: box.querySelector("p").innerText,
+        errorIcon: [...box.querySelectorAll("[role=img]")].some((icon) => icon.getBoundingClientRect().width > 0),
+        buttons: [...box.querySelectorAll("button")].map((button) => button.innerText),
+    }));
+    const buttons = await dialog.$$("button");
+    await buttons[shown.buttons.indexOf(answer)].click();
+    await tab.waitForSelector("dialog[open]", { hidden: true });
+    return shown;
+}
+
+export const messageOpen = async (tab) => (await tab.$("dialog[open]")) !== null;
+
+// The accessible name of the focused control, as a screen reader announces it.
+export async function focusedName(tab) {
+    const snapshot = await tab.accessibility.snapshot({ interestingOnly: true });
+    const focused = [];
+    const walk = (node) => {
+        if (node.focused)
+            focused.push(node.name);
+        (node.children ?? []).forEach(walk);
+    };
+    walk(snapshot);
+    return focused[0];
+}
+
+export async function accessibleNodes(tab, role) {
+    const snapshot = await tab.accessibility.snapshot({ interestingOnly: false });
+    const found = [];
+    const walk = (node) => {
+        if (node.role === role)
+            found.push(node.name);
+        (node.children ?? []).forEach(walk);
+    };
+    walk(snapshot);
+    return found;
+}

@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page's window onto the comparison core. Every rule (which weapon a list
+// has chosen, the value texts, the log's rows, names and modifiers, the error
+// box's full stop, the export formats) stays in C++; these functions only
+// translate between C++ and JavaScript values.
+
+#include "comparison_log.h"
+#include "error_box_text.h"
+#include "log_export.h"
+#include "weapon_choice.h"
+#include "weapon_table.h"
+
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <string>
+
+namespace klingenmass {
+namespace {
+
+using emscripten::val;
+
+val WeaponNames()
+{
+    val names = val::array();
+    for (const std::string_view name : WeaponTable::Names())
+        names.call<void>("push", std::string(name));
+    return names;
+}
+
+int ListChosenPosition(const std::string &text, int pickedPosition, bool withEmptyEntry)
+{
+    return ChosenPosition(text, pickedPosition,
+                          withEmptyEntry ? ListEntries::WithEmptyEntry : ListEntries::WeaponsOnly);
+}
+
+val WeaponValueTextsAt(int position)
+{
+    const auto texts = ValueTextsAt(position);
+    if (!texts)
+        return val::null();
+    val result = val::object();
+    result.set("attack", texts->Attack);
+    result.set("parry", texts->Parry);
+    return result;
+}
+
+const char *OutcomeName(ComputeOutcome outcome)
+{
+    switch (outcome) {
+    case ComputeOutcome::Written:
+        return "written";
+    case ComputeOutcome::NotArmed:
+        return "notArmed";
+    default:
+        return "invalidValue";
+    }
+}
+
+// Row numbers travel as JavaScript numbers, exact far beyond any log's length.
+class PageLog {
+public:
+    void Activate() { log_.Activate(); }
+
+    // The page passes what the user sees in the boxes and lists.
+    val Compute(const val &boxes)
+    {
+        const auto text = [&boxes](const char *key) { return boxes[key].as<std::string>(); };
+        const std::string texts[] = {text("attack1"), text("parry1"),  text("attack2"), text("parry2"),
+                                     text("name1"),   text("weapon1"), text("name2"),   text("weapon2")};
+        const ComputeResult result =
+            log_.Compute({texts[0], texts[1], texts[2], texts[3], texts[4], texts[5], texts[6], texts[7]});
+        val answer = val::object();
+        answer.set("outcome", std::string(OutcomeName(result.Outcome)));
+        answer.set("row", static_cast<double>(result.Row));
+        answer.set("message", result.Message);
+        return answer;
+    }
+
+    void NewComparison() { log_.NewComparison(); }
+    double ComparisonRow() const { return static_cast<double>(log_.ComparisonRow()); }
+    bool Armed() const { return log_.NewComparisonArmed(); }
+    double RowCount() const { return static_cast<double>(log_.RowCount()); }
+    std::string HeaderText(int column) const
+    {
+        return std::string(log_.HeaderText(static_cast<LogColumn>(column)));
+    }
+    std::string CellText(int column, double row) const
+    {
+        return log_.CellText(static_cast<LogColumn>(column), static_cast<std::int64_t>(row));
+    }
+    std::string TabSeparated() const { return LogText(log_, FilledRange(log_), kTabSeparator); }
+    // Bytes, not a string: a JavaScript string would lose the byte-order mark.
+    val CsvBytes() const
+    {
+        const std::string text = CsvFile(log_);
+        const auto *bytes = reinterpret_cast<const unsigned char *>(text.data());
+        return val(emscripten::typed_memory_view(text.size(), bytes)).call<val>("slice");
+    }
+
+private:
+    ComparisonLog log_;
+};
+
+} // namespace
+} // namespace klingenmass
+
+EMSCRIPTEN_BINDINGS(klingenmass)
+{
+    using namespace klingenmass;
+    emscripten::function("weaponNames", &WeaponNames);
+    emscripten::function("chosenPosition", &ListChosenPosition);
+    emscripten::function("valueTextsAt", &WeaponValueTextsAt);
+    emscripten::function(
+        "errorBoxText", +[](const std::string &message) { return ErrorBoxText(message); });
+    emscripten::function(
+        "playerDefault", +[] { return ComparisonLog::PlayerDefault(); });
+    emscripten::function(
+        "opponentDefault", +[] { return ComparisonLog::OpponentDefault(); });
+    emscripten::constant("columnCount", kLogColumnCount);
+    emscripten::class_<PageLog>("Log")
+        .constructor<>()
+        .function("activate", &PageLog::Activate)
+        .function("compute", &PageLog::Compute)
+        .function("newComparison", &PageLog::NewComparison)
+        .function("comparisonRow", &PageLog::ComparisonRow)
+        .function("armed", &PageLog::Armed)
+        .function("rowCount", &PageLog::RowCount)
+        .function("headerText", &PageLog::HeaderText)
+        .function("cellText", &PageLog::CellText)
+        .function("tabSeparated", &PageLog::TabSeparated)
+        .function("csvBytes", &PageLog::CsvBytes);
+}

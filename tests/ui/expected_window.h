@@ -106,8 +106,9 @@ public:
     void NewComparison();
     int ComparisonRow() const { return row_; }
     bool Armed() const { return armed_; }
-    // Whether the last "Berechne" wrote the row it names.
+    // The row a "Berechne" of the current step wrote, if any.
     std::optional<int> WrittenRow() const { return writtenRow_; }
+    void StartStep() { writtenRow_.reset(); }
 
     // The log as the user reads it.
     int LogRows() const { return std::max(kInitialLogRows, row_ + 1); }

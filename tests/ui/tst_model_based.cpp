@@ -166,9 +166,13 @@ QString CompareScroll(const UserSession &session, const ExpectedWindow &expected
     if (!written || IsPending(Pending::ScrollToWrittenRow))
         return QString();
     const QAbstractItemView *view = session.LogView();
-    const QRect row = view->visualRect(view->model()->index(*written - 1, 0));
-    if (!view->viewport()->rect().contains(row.topLeft()) ||
-        !view->viewport()->rect().contains(row.bottomLeft()))
+    const auto shown = [view, row = *written - 1] {
+        const QRect cell = view->visualRect(view->model()->index(row, 0));
+        return view->viewport()->rect().contains(cell.topLeft()) &&
+               view->viewport()->rect().contains(cell.bottomLeft());
+    };
+    // The view scrolls once its pending layout has run.
+    if (!shown() && !QTest::qWaitFor(shown))
         return QStringLiteral("row %1 was written out of sight").arg(*written);
     return QString();
 }

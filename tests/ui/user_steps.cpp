@@ -385,6 +385,7 @@ QString Describe(const Step &step)
 StepOutcome StepPlayer::Play(const Step &step)
 {
     outcome_ = StepOutcome();
+    expected_.StartStep();
     answerer_.AnswerWith(step.answer);
     switch (step.kind) {
     case StepKind::ChooseByMouse:

@@ -4,7 +4,8 @@
 # section per measured area, each against a floor measured in the same run.
 # A new area is one more *_section function plus its build target and its
 # entry in the sections list at the bottom.
-# Usage: bench/run.sh  (BENCH_REPETITIONS=N for more repetitions on a busy machine)
+# Usage: bench/run.sh  (BENCH_REPETITIONS=N for more repetitions on a busy
+# machine, BENCH_SECTIONS="startup_section ..." for some sections only)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh bench
@@ -195,7 +196,7 @@ handlers_section() {
     } | ratio_table
 }
 
-sections=(core_section startup_section handlers_section)
+read -r -a sections <<<"${BENCH_SECTIONS:-core_section startup_section handlers_section}"
 
 configure
 for section in "${sections[@]}"; do

@@ -25,8 +25,9 @@
 #include <vector>
 
 // What a user waits for, measured from outside the program's code. Every
-// mode starts the way app/main.cpp does (start-up guard, application,
-// German texts), so the floors pay what the program pays before its window:
+// mode starts the way app/main.cpp does (start-up guard, the program's
+// application object with its German texts), so the floors pay what the
+// program pays before its window:
 //   bare            a plain window of the program's size, to its first paint;
 //   text            the same window showing one label of text (text floor);
 //   notice          the program's message window answered, then the text
@@ -103,7 +104,9 @@ void Click(QWidget *target)
 }
 
 // Calls back once per top-level window, after the event loop has finished
-// the window's first paint (the paint event arrives before the painting).
+// the window's first paint. A message window's paint is marked as it
+// arrives: the program may go on building its window before the loop runs
+// again, and that work is no part of the wait for the notice's pixels.
 class FirstPaints : public QObject {
 public:
     explicit FirstPaints(std::function<void(QWidget *)> painted) : painted_(std::move(painted))
@@ -118,6 +121,8 @@ protected:
             auto *widget = qobject_cast<QWidget *>(watched);
             if (widget && widget->isWindow() && !seen_.contains(widget)) {
                 seen_ << widget;
+                if (qobject_cast<QMessageBox *>(widget))
+                    Mark("notice_painted");
                 QTimer::singleShot(0, this, [this, widget] { painted_(widget); });
             }
         }
@@ -135,7 +140,6 @@ private:
 void AnswerNoticeThenStop(QWidget *window)
 {
     if (auto *notice = qobject_cast<QMessageBox *>(window)) {
-        Mark("notice_painted");
         Click(notice->button(QMessageBox::Ok));
         return;
     }
@@ -148,12 +152,11 @@ int RunToFirstPaint(int argc, char *argv[], const std::function<std::unique_ptr<
                     const std::function<void(QWidget &)> &work = {})
 {
     klingenmass::platform::StartupGuard startup;
-    QApplication application(argc, argv);
-    startup.Started();
-    klingenmass::platform::PrepareApplication(application);
+    klingenmass::Application application(argc, argv);
     auto paints = std::make_unique<FirstPaints>(AnswerNoticeThenStop);
     const std::unique_ptr<QWidget> window = makeWindow();
     window->show();
+    startup.Started();
     const int code = QApplication::exec();
     paints.reset();
     Report("peak_kib", static_cast<double>(PeakResidentKib()));

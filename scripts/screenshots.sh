@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Renders docs/klingenmass.png and docs/klingenmass-scale2.png on Xvfb with
-# the real X11 platform. Needs a build with tests (scripts/test.sh makes one).
+# Renders docs/klingenmass.png, docs/klingenmass-scale2.png and
+# docs/klingenmass-log.png (the log after 20 comparisons) on Xvfb with the
+# real X11 platform. Needs a build with tests (scripts/test.sh makes one).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tool=build/release/tests/ui/Klingenmass.screenshot
@@ -9,4 +10,5 @@ cmake --build build/release --target screenshot_tool >/dev/null
 export QT_QPA_PLATFORM=xcb
 xvfb-run -a -s "-screen 0 1600x1600x24" "$tool" docs/klingenmass.png
 QT_SCALE_FACTOR=2 xvfb-run -a -s "-screen 0 1600x1600x24" "$tool" docs/klingenmass-scale2.png
-echo "docs/klingenmass.png docs/klingenmass-scale2.png"
+xvfb-run -a -s "-screen 0 1600x1600x24" "$tool" docs/klingenmass-log.png 20
+echo "docs/klingenmass.png docs/klingenmass-scale2.png docs/klingenmass-log.png"

@@ -36,7 +36,8 @@ constexpr int kFrameWidth = 2;
 // Stands out at least 3:1 against the black window, the white cells and the
 // button-face strips alike.
 const QColor kFocusColour{0x00, 0x60, 0xDF};
-const QColor kFrameColour{0x80, 0x80, 0x80};
+// Light enough that taking the focus changes the frame by at least 3:1 too.
+const QColor kFrameColour{0xC8, 0xC8, 0xC8};
 
 // Draws a cell as the log shows it: its text from 2 pixels in, clipped to
 // the cell, the current cell framed while the log has the focus. A text cut
@@ -74,6 +75,29 @@ public:
             QToolTip::hideText();
         return true;
     }
+};
+
+// A header strip of fixed thickness. The table asks its headers for their
+// size hint whenever its layout changes; Qt's own hint measures the labels
+// of up to two hundred sections each time, for a size that never changes here.
+class FixedHeader : public QHeaderView {
+public:
+    FixedHeader(Qt::Orientation orientation, int thickness, QWidget *parent)
+        : QHeaderView(orientation, parent), thickness_(thickness)
+    {
+        if (orientation == Qt::Horizontal)
+            setFixedHeight(thickness);
+        else
+            setFixedWidth(thickness);
+    }
+
+    QSize sizeHint() const override
+    {
+        return orientation() == Qt::Horizontal ? QSize(length(), thickness_) : QSize(thickness_, length());
+    }
+
+private:
+    const int thickness_;
 };
 
 void FixSections(QHeaderView *header, int size)
@@ -124,14 +148,14 @@ LogGrid::LogGrid(QWidget *parent, const ComparisonLog &log)
 // Every size is fixed, so no header text is ever measured to size a header.
 void LogGrid::SetUpHeaders()
 {
-    QHeaderView *columns = horizontalHeader();
+    auto *columns = new FixedHeader(Qt::Horizontal, kRowHeight, this);
+    setHorizontalHeader(columns);
     FixSections(columns, kRowHeight);
-    columns->setFixedHeight(kRowHeight);
     for (int column = 1; column < Columns; ++column)
         setColumnWidth(column - 1, kColumnWidths[static_cast<std::size_t>(column)]);
-    QHeaderView *labels = verticalHeader();
+    auto *labels = new FixedHeader(Qt::Vertical, kColumnWidths[0], this);
+    setVerticalHeader(labels);
     FixSections(labels, kRowHeight);
-    labels->setFixedWidth(kColumnWidths[0]);
     // Log rows 1 and 5 are a pixel or two lower than the rest.
     labels->resizeSection(LogModel::ModelRow(1), 23);
     labels->resizeSection(LogModel::ModelRow(5), 22);
@@ -180,17 +204,20 @@ void LogGrid::ShowActivated()
     model_->Activated();
 }
 
+// The row a press of "Berechne" concerned comes into sight, with the mark
+// that tells why a reminder came.
 void LogGrid::ShowComputed(const ComputeResult &result)
 {
-    if (result.Outcome == ComputeOutcome::NotArmed)
-        return;
-    model_->RowComputed(result.Row, result.Outcome == ComputeOutcome::Written);
+    if (result.Outcome != ComputeOutcome::NotArmed)
+        model_->RowComputed(result.Row, result.Outcome == ComputeOutcome::Written);
     Reveal(result.Row);
 }
 
 void LogGrid::ShowNextRow()
 {
-    model_->MovedOn();
+    if (model_->MovedOn())
+        // The scroll range has to take in the new rows before the view can scroll to them.
+        updateGeometries();
     Reveal(log_.ComparisonRow());
 }
 
@@ -283,8 +310,13 @@ void LogGrid::Save(const QString &path)
 {
     QSaveFile file(path);
     const std::string contents = CsvFile(log_);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(contents.data(), static_cast<qint64>(contents.size()));
+    const auto size = static_cast<qint64>(contents.size());
+    // A write cut short (a full disk, a file-size limit) can go unreported
+    // until the data reaches the disk; then the size tells.
+    const bool whole = file.open(QIODevice::WriteOnly) && file.write(contents.data(), size) == size &&
+                       file.flush() && file.size() == size;
+    if (!whole)
+        file.cancelWriting();
     if (file.commit())
         return;
     platform::ShowErrorBox(this,

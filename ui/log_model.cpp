@@ -136,10 +136,11 @@ void LogModel::RowComputed(std::int64_t row, bool written)
     LabelChanged(row);
 }
 
-void LogModel::MovedOn()
+bool LogModel::MovedOn()
 {
     const int rows = RowsOf(log_);
-    if (rows > rows_) {
+    const bool grew = rows > rows_;
+    if (grew) {
         beginInsertRows(QModelIndex(), rows_, rows - 1);
         rows_ = rows;
         endInsertRows();
@@ -148,6 +149,7 @@ void LogModel::MovedOn()
     markedRow_ = log_.ComparisonRow();
     LabelChanged(previous);
     LabelChanged(markedRow_);
+    return grew;
 }
 
 void LogModel::LabelChanged(std::int64_t row)

@@ -31,7 +31,8 @@ public:
     // What changed in the log, for the views to show.
     void Activated();
     void RowComputed(std::int64_t row, bool written);
-    void MovedOn();
+    // True when the log grew by new rows.
+    bool MovedOn();
 
 private:
     void LabelChanged(std::int64_t row);

@@ -11,8 +11,11 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStyle>
@@ -38,7 +41,7 @@ constexpr QSize kClientSize{642, 694};
 } // namespace
 
 TKlingenmass::TKlingenmass(QWidget *parent)
-    : QWidget(parent), log_(std::make_unique<ComparisonLog>()), defaultFont_(this),
+    : QWidget(parent), notice_(this, kNotice), log_(std::make_unique<ComparisonLog>()), defaultFont_(this),
       Label1(MakeLabel(this, "Label1", QStringLiteral("Klingenmass"), {40, 8, 277, 49},
                        DecorativeFont(48, Weight::Bold), Qt::red)),
       Label2(MakeTitleLabel(this, "Label2", QStringLiteral("Waffe 1:"), {48, 96, 62, 22}, Weight::Regular)),
@@ -204,7 +207,31 @@ void TKlingenmass::ConnectHandlers()
 // The window becomes visible only after the notice is answered.
 void TKlingenmass::FormCreate()
 {
-    platform::ShowMessage(this, kNotice);
+    notice_.WaitForAnswer();
+}
+
+// The same modal message window as every other, shown without waiting, and
+// given one pass of the event loop to draw itself before the controls are made.
+TKlingenmass::EarlyNotice::EarlyNotice(QWidget *window, const QString &text)
+    : box(std::make_unique<QMessageBox>(QMessageBox::NoIcon, platform::ProgramTitle(), text, QMessageBox::Ok,
+                                        window))
+{
+    box->setTextFormat(Qt::PlainText);
+    box->setWindowModality(Qt::ApplicationModal);
+    box->show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+TKlingenmass::EarlyNotice::~EarlyNotice() = default;
+
+void TKlingenmass::EarlyNotice::WaitForAnswer()
+{
+    if (box->isVisible()) {
+        QEventLoop answered;
+        QObject::connect(box.get(), &QDialog::finished, &answered, &QEventLoop::quit);
+        answered.exec(QEventLoop::DialogExec);
+    }
+    box.reset();
 }
 
 // The log is set up once, on the window's first appearance, before any click

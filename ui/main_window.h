@@ -11,6 +11,7 @@
 
 class QComboBox;
 class QLabel;
+class QMessageBox;
 class QLineEdit;
 class QPushButton;
 
@@ -43,6 +44,15 @@ private:
     void DescribeForScreenReaders();
     void ExplainControls();
     void ShowWeaponValues(int position, QLineEdit *attackBox, QLineEdit *parryBox);
+
+    // The start-up notice goes up before any control is made: the user reads
+    // it while the window is built, and FormCreate waits for the answer.
+    struct EarlyNotice {
+        EarlyNotice(QWidget *window, const QString &text);
+        ~EarlyNotice();
+        void WaitForAnswer();
+        std::unique_ptr<QMessageBox> box;
+    } notice_;
 
     // Which row the next comparison goes to, whether it may be computed now,
     // and what every row holds; the grid shows it.

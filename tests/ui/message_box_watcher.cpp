@@ -28,7 +28,9 @@ void MessageBoxWatcher::AnswerOpenBox()
         message.mainWindowVisible |=
             window->objectName() == QLatin1String("Klingenmass") && window->isVisible();
     seen_ << message;
-    QAbstractButton *ok = box->button(QMessageBox::Ok);
+    QAbstractButton *ok = answer_ != QMessageBox::NoButton ? box->button(answer_) : nullptr;
+    if (!ok)
+        ok = box->button(QMessageBox::Ok);
     if (!ok)
         ok = box->buttons().value(0);
     QTest::mouseClick(ok, Qt::LeftButton);

@@ -25,12 +25,16 @@ public:
     MessageBoxWatcher();
 
     QList<SeenMessage> Take();
+    // From now on, boxes that offer this button are answered with it; the
+    // others, and every box while it is NoButton, with OK or their first button.
+    void AnswerWith(QMessageBox::StandardButton button) { answer_ = button; }
 
 private:
     void AnswerOpenBox();
 
     QTimer timer_;
     QList<SeenMessage> seen_;
+    QMessageBox::StandardButton answer_ = QMessageBox::NoButton;
 };
 
 // Qt 6.4's offscreen platform warns each time a window asks for something it

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Logs a few comparisons as a user would and saves a picture of the window,
-// for the README and the desktop metadata. scripts/screenshots.sh runs it on
-// Xvfb at scale factors 1 and 2.
+// Logs a few comparisons (three, or as many as asked for) as a user would and
+// saves a picture of the window, for the README and the desktop metadata.
+// scripts/screenshots.sh runs it on Xvfb.
 #include "message_box_watcher.h"
 #include "platform.h"
 #include "window_driver.h"
@@ -11,6 +11,8 @@
 #include <QPixmap>
 
 #include <cstdio>
+#include <cstdlib>
+#include <iterator>
 
 namespace {
 
@@ -26,9 +28,10 @@ struct SampleComparison {
 constexpr SampleComparison kSamples[] = {
     {2, 15, "Spieler", "NPC"}, {61, 46, "Alrik", "Ork"}, {127, 93, "Spieler", "NPC"}};
 
-void LogSampleComparisons(const WindowDriver &driver)
+void LogSampleComparisons(const WindowDriver &driver, int comparisons)
 {
-    for (const SampleComparison &sample : kSamples) {
+    for (int i = 0; i < comparisons; ++i) {
+        const SampleComparison &sample = kSamples[static_cast<std::size_t>(i) % std::size(kSamples)];
         driver.Choose("C1", sample.weapon1);
         driver.Choose("C2", sample.weapon2);
         driver.TypeIntoList("ComboBox1", QString::fromUtf8(sample.name1));
@@ -43,8 +46,9 @@ void LogSampleComparisons(const WindowDriver &driver)
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    if (argc != 2) {
-        std::fputs("Aufruf: Klingenmass.screenshot BILD.png\n", stderr);
+    const int comparisons = argc == 3 ? std::atoi(argv[2]) : static_cast<int>(std::size(kSamples));
+    if ((argc != 2 && argc != 3) || comparisons < 1) {
+        std::fputs("Aufruf: Klingenmass.screenshot BILD.png [VERGLEICHE]\n", stderr);
         return 2;
     }
     klingenmass::platform::PrepareApplication(application);
@@ -52,6 +56,6 @@ int main(int argc, char *argv[])
     WindowDriver driver;
     if (!driver.Start())
         return 1;
-    LogSampleComparisons(driver);
+    LogSampleComparisons(driver, comparisons);
     return driver.Window()->grab().save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
 }

@@ -1,0 +1,548 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The log at the table: it follows the game (the row just written and the
+// next one stay in sight, the next one marked), its names read whole, its
+// copies and saved files open right in spreadsheet programs, and it can be
+// told apart from the black window around it.
+
+#include "gui_test_main.h"
+#include "message_box_watcher.h"
+#include "platform.h"
+#include "window_driver.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolTip>
+
+#include <sys/resource.h>
+
+#include <array>
+#include <cmath>
+#include <csignal>
+
+namespace {
+
+const QString kChooseWeapon = QStringLiteral("Wählen sie eine Waffe");
+const QString kTitle = QStringLiteral("Klingenmass");
+constexpr int kArbach = 2;
+constexpr int kDolch = 15;
+constexpr int kRobbentoeter = 90;
+// A name that splits a naive tab- or semicolon-separated line three ways.
+const QString kAwkwardName = QStringLiteral("Alrik\t\"der Große\";\nvon Thorwal");
+
+// Relative luminance and contrast ratio as the accessibility guidelines define them.
+double Luminance(QColor colour)
+{
+    const auto channel = [](double value) {
+        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
+           0.0722 * channel(colour.blueF());
+}
+
+double Contrast(QColor a, QColor b)
+{
+    const double lighter = std::max(Luminance(a), Luminance(b));
+    const double darker = std::min(Luminance(a), Luminance(b));
+    return (lighter + 0.05) / (darker + 0.05);
+}
+
+// Answers Qt's file dialog as a user does: types a file name into its name
+// field and presses Return, and notes what the dialog showed.
+class FileDialogAnswerer : public QObject {
+public:
+    explicit FileDialogAnswerer(QString name) : name_(std::move(name))
+    {
+        connect(&timer_, &QTimer::timeout, this, &FileDialogAnswerer::Answer);
+        timer_.start(5);
+    }
+
+    bool Seen() const { return !title_.isEmpty(); }
+    QString Title() const { return title_; }
+    QStringList Buttons() const { return buttons_; }
+
+private:
+    // Typing offers completions in a popup; the user closes it before
+    // clicking the button.
+    void Answer()
+    {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (!Seen()) {
+            title_ = dialog->windowTitle();
+            for (const QPushButton *button : dialog->findChildren<QPushButton *>())
+                buttons_ << button->text();
+            QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(name, name_);
+        } else if (QApplication::activePopupWidget()) {
+            WindowDriver::CloseOpenPopup();
+        } else if (!pressed_) {
+            pressed_ = true;
+            QTest::keyClick(name, Qt::Key_Return);
+        }
+    }
+
+    QString name_;
+    QTimer timer_;
+    QString title_;
+    QStringList buttons_;
+    bool pressed_ = false;
+};
+
+// A file-size limit makes every write past a few bytes fail, even for root.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limit = previous_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &previous_); }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit previous_{};
+};
+
+QByteArray Contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+void WriteFile(const QString &path, const QByteArray &contents)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(contents), contents.size());
+}
+
+} // namespace
+
+class LogViewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void writtenAndNextRowsStayInSight_data();
+    void writtenAndNextRowsStayInSight();
+    void nextRowIsMarked_data();
+    void nextRowIsMarked();
+    void copiesQuoteAwkwardNames_data();
+    void copiesQuoteAwkwardNames();
+    void savesTheLogAsCsv_data();
+    void savesTheLogAsCsv();
+    void failedSaveKeepsTheOldFileAndTheLog();
+    void cutOffCellsShowTheirWholeText_data();
+    void cutOffCellsShowTheirWholeText();
+    void focusOnTheLogCanBeSeen();
+    void noBlackPatchesInTheLog();
+
+private:
+    QAbstractItemView *Grid() const { return driver_.Grid(); }
+    QAbstractItemModel *Model() const { return Grid()->model(); }
+    // Log row r is model row r - 1, log column c model column c - 1.
+    QRect CellRect(int row, int column) const
+    {
+        return Grid()->visualRect(Model()->index(row - 1, column - 1));
+    }
+    bool RowInSight(int row) const;
+    void Paste(QLineEdit *box, const QString &text) const;
+    void LogComparisons(int rows) const;
+
+    MessageBoxWatcher watcher_;
+    WindowDriver driver_;
+    QTemporaryDir folder_;
+    QString documents_;
+};
+
+void LogViewTest::initTestCase()
+{
+    DropOffscreenPlatformNoise();
+    // The log is saved to the documents folder first; the file dialog keeps
+    // its history in the user's settings. Both are the test's own.
+    qputenv("HOME", folder_.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", folder_.filePath(QStringLiteral("config")).toLocal8Bit());
+    QVERIFY(QDir(folder_.path()).mkpath(QStringLiteral("Documents")));
+    documents_ = folder_.filePath(QStringLiteral("Documents"));
+}
+
+void LogViewTest::init()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    QVERIFY(driver_.Start());
+    watcher_.Take();
+    QGuiApplication::clipboard()->clear();
+}
+
+void LogViewTest::cleanup()
+{
+    driver_.Stop();
+    watcher_.AnswerWith(QMessageBox::NoButton);
+    QCOMPARE(watcher_.Take().size(), 0);
+}
+
+bool LogViewTest::RowInSight(int row) const
+{
+    const QRect shown = Grid()->viewport()->rect();
+    return shown.contains(CellRect(row, 1)) && shown.contains(CellRect(row, 6));
+}
+
+void LogViewTest::Paste(QLineEdit *box, const QString &text) const
+{
+    QGuiApplication::clipboard()->setText(text);
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+}
+
+// Arbach against Dolch in rows 1 to `rows`; the row after is armed.
+void LogViewTest::LogComparisons(int rows) const
+{
+    driver_.Choose("C1", kArbach);
+    driver_.Choose("C2", kDolch);
+    for (int row = 1; row <= rows; ++row) {
+        driver_.Click("Button1");
+        driver_.Click("Button2");
+    }
+}
+
+void LogViewTest::writtenAndNextRowsStayInSight_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::newRow("20th comparison") << 20;
+    QTest::newRow("past row 99") << 120;
+    QTest::newRow("1,000th comparison") << 1000;
+}
+
+// Only the view moves: what is selected, the current cell and the focus stay.
+void LogViewTest::writtenAndNextRowsStayInSight()
+{
+    QFETCH(int, row);
+    QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, CellRect(2, 2).center());
+    const QModelIndexList selected = Grid()->selectionModel()->selectedIndexes();
+    LogComparisons(row - 1);
+    QVERIFY(RowInSight(row));
+    QVERIFY(!RowInSight(1));
+
+    driver_.Click("Button1");
+    QCOMPARE(driver_.RowCells(row), (QStringList{"Arbach", "0", "0", "Dolch", "5", "6"}));
+    QVERIFY(RowInSight(row));
+    Grid()->scrollToTop();
+    QVERIFY(!RowInSight(row));
+    driver_.Click("Button1");
+    QCOMPARE(watcher_.Take().size(), 1);
+    QVERIFY2(RowInSight(row), "a spent row is brought back into sight with the reminder");
+
+    Grid()->scrollToTop();
+    driver_.Click("Button2");
+    QVERIFY(RowInSight(row + 1));
+    QCOMPARE(Grid()->selectionModel()->selectedIndexes(), selected);
+    QCOMPARE(Grid()->currentIndex(), Model()->index(1, 1));
+    QCOMPARE(QApplication::focusWidget(), driver_.Control<QPushButton>("Button2"));
+}
+
+void LogViewTest::nextRowIsMarked_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<int>("marked");
+    QTest::addColumn<bool>("spent");
+
+    QTest::newRow("at start") << QStringList{} << 1 << false;
+    QTest::newRow("after a comparison") << QStringList{"Button1"} << 1 << true;
+    QTest::newRow("after an invalid value") << QStringList{"invalid", "Button1"} << 1 << true;
+    QTest::newRow("after Neuer Vergleich") << QStringList{"Button1", "Button2"} << 2 << false;
+    QTest::newRow("skipped rows") << QStringList{"Button2", "Button2", "Button2"} << 4 << false;
+    QTest::newRow("after the reminder") << QStringList{"Button1", "Button1"} << 1 << true;
+}
+
+// The label keeps its text; the mark is in how it is drawn, and the row
+// that is marked is the only one drawn so.
+void LogViewTest::nextRowIsMarked()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(int, marked);
+    QFETCH(bool, spent);
+    for (const QString &step : steps) {
+        if (step == QLatin1String("invalid"))
+            driver_.RetypeValue("Edit2", QStringLiteral("x"));
+        else
+            driver_.Click(step.toLatin1().constData());
+    }
+    watcher_.Take();
+
+    const auto look = [this](int row, int role) { return Model()->headerData(row - 1, Qt::Vertical, role); };
+    for (int row = 1; row <= 6; ++row) {
+        QCOMPARE(driver_.RowLabel(row), QString::number(row) + QStringLiteral(". Vergleich"));
+        if (row == marked)
+            continue;
+        QVERIFY2(!look(row, Qt::FontRole).isValid() && !look(row, Qt::BackgroundRole).isValid(),
+                 qPrintable(QStringLiteral("row %1 is marked too").arg(row)));
+    }
+    const QFont font = look(marked, Qt::FontRole).value<QFont>();
+    QCOMPARE(font.bold(), !spent);
+    QCOMPARE(font.italic(), spent);
+    QVERIFY(look(marked, Qt::BackgroundRole).isValid());
+    const QString tip = look(marked, Qt::ToolTipRole).toString();
+    QCOMPARE(tip.contains(QStringLiteral("„Neuer Vergleich“")), spent);
+    QCOMPARE(tip.contains(QStringLiteral("„Berechne“")), !spent);
+    QVERIFY(RowInSight(marked));
+}
+
+void LogViewTest::copiesQuoteAwkwardNames_data()
+{
+    QTest::addColumn<QString>("selection");
+    QTest::addColumn<QString>("copied");
+
+    const QString quoted = QStringLiteral("\"Alrik\t\"\"der Große\"\";\nvon Thorwal\"");
+    QTest::newRow("one cell") << "cell" << quoted + QStringLiteral("\n");
+    QTest::newRow("drag over all data columns")
+        << "drag" << quoted + QStringLiteral("\t0\t0\tDolch\t5\t6\nArbach\t0\t0\tDolch\t5\t6\n");
+    QTest::newRow("column header") << "column"
+                                   << QStringLiteral("Waffe 1\n") + quoted + QStringLiteral("\nArbach\n");
+    QTest::newRow("corner")
+        << "corner"
+        << QStringLiteral("\tWaffe 1\tAT-Mod.\tPA-Mod.\tWaffe 2\tAT-Mod.\tPA-Mod.\n1. Vergleich\t") + quoted +
+               QStringLiteral("\t0\t0\tDolch\t5\t6\n2. Vergleich\tArbach\t0\t0\tDolch\t5\t6\n");
+}
+
+void LogViewTest::copiesQuoteAwkwardNames()
+{
+    QFETCH(QString, selection);
+    QFETCH(QString, copied);
+    driver_.Choose("C1", kArbach);
+    driver_.Choose("C2", kDolch);
+    auto *name = driver_.Control<QComboBox>("ComboBox1")->lineEdit();
+    Paste(name, kAwkwardName);
+    driver_.Click("Button1");
+    driver_.Click("Button2");
+    Paste(name, QStringLiteral("Spieler"));
+    driver_.Click("Button1");
+
+    auto *view = qobject_cast<QTableView *>(Grid());
+    QWidget *cells = view->viewport();
+    if (selection == QLatin1String("cell")) {
+        QTest::mouseClick(cells, Qt::LeftButton, {}, CellRect(1, 1).center());
+    } else if (selection == QLatin1String("drag")) {
+        QTest::mousePress(cells, Qt::LeftButton, {}, CellRect(1, 1).center());
+        QTest::mouseMove(cells, CellRect(2, 3).center());
+        QTest::mouseMove(cells, CellRect(2, 6).center());
+        QTest::mouseRelease(cells, Qt::LeftButton, {}, CellRect(2, 6).center());
+    } else if (selection == QLatin1String("column")) {
+        QHeaderView *headers = view->horizontalHeader();
+        QTest::mouseClick(headers->viewport(), Qt::LeftButton, {},
+                          QPoint(headers->sectionViewportPosition(0) + 10, headers->height() / 2));
+    } else {
+        auto *corner = view->findChild<QAbstractButton *>();
+        QVERIFY(corner);
+        QTest::mouseClick(corner, Qt::LeftButton);
+    }
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+}
+
+void LogViewTest::savesTheLogAsCsv_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("oldFile");
+    QTest::newRow("Ctrl+S, new file") << "keys" << false;
+    QTest::newRow("context menu, replacing an old file") << "menu" << true;
+}
+
+void LogViewTest::savesTheLogAsCsv()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, oldFile);
+    const QString path = documents_ + QStringLiteral("/vergleiche.csv");
+    QFile::remove(path);
+    if (oldFile)
+        WriteFile(path, "alte Liste\n");
+    driver_.Choose("C1", kArbach);
+    driver_.Choose("C2", kDolch);
+    Paste(driver_.Control<QComboBox>("ComboBox1")->lineEdit(), kAwkwardName);
+    driver_.Click("Button1");
+    driver_.Click("Button2");
+    driver_.Click("Button2");
+    driver_.Click("Button1");
+    driver_.Click("Button2");
+
+    watcher_.AnswerWith(QMessageBox::Yes);
+    FileDialogAnswerer answerer(QStringLiteral("vergleiche"));
+    if (how == QLatin1String("keys")) {
+        driver_.Control<QLineEdit>("Edit1")->setFocus();
+        QTest::keyClick(driver_.Control<QLineEdit>("Edit1"), Qt::Key_S, Qt::ControlModifier);
+    } else {
+        QTimer::singleShot(0, this, [] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            for (QAction *action : menu->actions()) {
+                if (action->text().startsWith(QStringLiteral("Speichern unter …")))
+                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+            }
+        });
+        const QPoint centre = Grid()->viewport()->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, centre, Grid()->viewport()->mapToGlobal(centre));
+        QApplication::sendEvent(Grid()->viewport(), &event);
+        QTRY_VERIFY(answerer.Seen());
+    }
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+
+    QVERIFY(answerer.Seen());
+    QCOMPARE(answerer.Title(), QStringLiteral("Vergleichsliste speichern"));
+    QStringList buttons = answerer.Buttons();
+    buttons.replaceInStrings(QStringLiteral("&"), QString());
+    QVERIFY2(buttons.contains(QStringLiteral("Speichern")) && buttons.contains(QStringLiteral("Abbrechen")),
+             qPrintable(buttons.join(QLatin1Char('|'))));
+    const QList<SeenMessage> asked = watcher_.Take();
+    QCOMPARE(asked.size(), oldFile ? 1 : 0);
+    if (oldFile)
+        QVERIFY2(asked[0].text.contains(QStringLiteral("überschrieben")), qPrintable(asked[0].text));
+
+    const QByteArray expected = QByteArrayLiteral("\xEF\xBB\xBF") +
+                                QStringLiteral(";Waffe 1;AT-Mod.;PA-Mod.;Waffe 2;AT-Mod.;PA-Mod.\n"
+                                               "1. Vergleich;\"Alrik\t\"\"der Große\"\";\nvon Thorwal\";0;0;"
+                                               "Dolch;5;6\n"
+                                               "2. Vergleich;;;;;;\n"
+                                               "3. Vergleich;\"Alrik\t\"\"der Große\"\";\nvon Thorwal\";0;0;"
+                                               "Dolch;5;6\n")
+                                    .toUtf8();
+    QCOMPARE(Contents(path), expected);
+    QVERIFY(driver_.Window()->isVisible());
+}
+
+void LogViewTest::failedSaveKeepsTheOldFileAndTheLog()
+{
+    const QString path = documents_ + QStringLiteral("/alt.csv");
+    const QByteArray old = "alte Liste, die bleiben muss\n";
+    WriteFile(path, old);
+    driver_.Choose("C1", kArbach);
+    driver_.Click("Button1");
+    const QStringList row = driver_.RowCells(1);
+
+    const QStringList files = QDir(documents_).entryList(QDir::Files);
+    watcher_.AnswerWith(QMessageBox::Yes);
+    FileDialogAnswerer answerer(QStringLiteral("alt.csv"));
+    QList<SeenMessage> seen;
+    {
+        const FileSizeLimit limit(16);
+        QTest::keyClick(Grid(), Qt::Key_S, Qt::ControlModifier);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        seen = watcher_.Take();
+    }
+    QVERIFY(answerer.Seen());
+    QCOMPARE(seen.size(), 2);
+    const SeenMessage &error = seen[1];
+    QCOMPARE(error.caption, kTitle);
+    QCOMPARE(error.icon, QMessageBox::Critical);
+    QCOMPARE(error.buttons, QStringList{QStringLiteral("OK")});
+    QVERIFY2(error.text.startsWith(QStringLiteral("Die Vergleichsliste konnte nicht")) &&
+                 error.text.contains(QStringLiteral("alt.csv")),
+             qPrintable(error.text));
+
+    QCOMPARE(Contents(path), old);
+    QCOMPARE(QDir(documents_).entryList(QDir::Files), files);
+    QCOMPARE(driver_.RowCells(1), row);
+    QVERIFY(driver_.Window()->isVisible());
+}
+
+void LogViewTest::cutOffCellsShowTheirWholeText_data()
+{
+    QTest::addColumn<int>("weapon");
+    QTest::addColumn<QString>("tooltip");
+    QTest::newRow("cut off") << kRobbentoeter << "Robbentöter (scharfe Hiebwaffe)";
+    QTest::newRow("fits") << kDolch << QString();
+}
+
+void LogViewTest::cutOffCellsShowTheirWholeText()
+{
+    QFETCH(int, weapon);
+    QFETCH(QString, tooltip);
+    driver_.Choose("C1", weapon);
+    driver_.Click("Button1");
+    QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
+
+    QWidget *cells = Grid()->viewport();
+    const QPoint at = CellRect(1, 1).center();
+    QHelpEvent event(QEvent::ToolTip, at, cells->mapToGlobal(at));
+    QApplication::sendEvent(cells, &event);
+    QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), tooltip);
+    QToolTip::hideText();
+}
+
+// The colour at the log's edge, with and without the focus, against the
+// black window around it and the strip just inside.
+void LogViewTest::focusOnTheLogCanBeSeen()
+{
+    QWidget *window = driver_.Window();
+    QWidget *grid = Grid();
+    const auto edge = [&] {
+        const QImage shot = window->grab().toImage();
+        const QPoint corner = grid->geometry().topLeft();
+        return std::array<QColor, 3>{shot.pixelColor(corner + QPoint(-2, 40)),
+                                     shot.pixelColor(corner + QPoint(0, 40)),
+                                     shot.pixelColor(corner + QPoint(4, 40))};
+    };
+    driver_.Control<QPushButton>("Button1")->setFocus();
+    const std::array<QColor, 3> unfocused = edge();
+    grid->setFocus();
+    QTRY_VERIFY(grid->hasFocus());
+    const std::array<QColor, 3> focused = edge();
+
+    const auto [outside, ring, inside] = focused;
+    QVERIFY2(Contrast(ring, outside) >= 3.0, qPrintable(ring.name() + QLatin1Char('/') + outside.name()));
+    QVERIFY2(Contrast(ring, inside) >= 3.0, qPrintable(ring.name() + QLatin1Char('/') + inside.name()));
+    QVERIFY2(Contrast(ring, unfocused[1]) >= 3.0,
+             qPrintable(ring.name() + QLatin1Char('/') + unfocused[1].name()));
+}
+
+// Past the last column the header strip takes the strip's colour, never the
+// black of the window behind; the scroll bar runs along the log's edge.
+void LogViewTest::noBlackPatchesInTheLog()
+{
+    auto *view = qobject_cast<QTableView *>(Grid());
+    const QImage shot = view->grab().toImage();
+    QHeaderView *headers = view->horizontalHeader();
+    const int lastColumnEnd =
+        headers->geometry().left() + headers->sectionViewportPosition(5) + headers->sectionSize(5);
+    const int innerRight = view->width() - view->frameWidth();
+    QVERIFY(innerRight - lastColumnEnd >= 10);
+    for (int x = lastColumnEnd + 1; x < innerRight; ++x) {
+        for (int y = headers->geometry().top(); y <= headers->geometry().bottom(); ++y) {
+            const QColor colour = shot.pixelColor(x, y);
+            if (Contrast(colour, Qt::black) < 3.0)
+                QFAIL(qPrintable(QStringLiteral("dark pixel %1 at %2,%3").arg(colour.name()).arg(x).arg(y)));
+        }
+    }
+    QScrollBar *bar = view->verticalScrollBar();
+    QVERIFY(bar->isVisible());
+    const QRect scrollBar(bar->mapTo(view, QPoint(0, 0)), bar->size());
+    QCOMPARE(scrollBar.right(), innerRight - 1);
+    QVERIFY(scrollBar.left() > lastColumnEnd);
+}
+
+KLINGENMASS_WINDOW_TEST_MAIN(LogViewTest)
+
+#include "tst_log_view.moc"

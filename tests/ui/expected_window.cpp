@@ -58,11 +58,12 @@ QString SideName(const QString &name, const QString &defaultWord, const QString 
 }
 
 // Spreadsheets read a field whole when it is quoted and its quotes doubled.
+// Tab-separated text quotes a field that holds a tab, a line break or a
+// quote; a semicolon file one that holds a semicolon, a line break or a quote.
 QString Field(const QString &text, QChar separator)
 {
-    const bool plain = !text.contains(separator) && !text.contains(QLatin1Char('\t')) &&
-                       !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')) &&
-                       !text.contains(QLatin1Char('"'));
+    const bool plain = !text.contains(separator) && !text.contains(QLatin1Char('\n')) &&
+                       !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('"'));
     if (plain)
         return text;
     QString quoted = text;

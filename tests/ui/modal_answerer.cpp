@@ -121,6 +121,10 @@ void ModalAnswerer::AnswerFileDialog(QWidget *dialog)
         QTest::keyClick(KeyTarget(dialog), Qt::Key_Escape);
         return;
     }
+    // The user types once the dialog has the keyboard focus; typed before, the
+    // name would not replace the file the dialog selected on opening.
+    if (!dialog->isActiveWindow())
+        return;
     answeredDialog_ = dialog;
     seen_ << SeenWindow{true, dialog->windowTitle(), {}, QMessageBox::NoIcon, {}};
     auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr std::array kPending{Pending::Saving};
+constexpr std::array<Pending, 0> kPending{};
 
 // splitmix64: tiny, and the same sequence on every platform and Qt version.
 class Random {

@@ -163,7 +163,7 @@ QString CompareLog(const UserSession &session, const ExpectedWindow &expected)
 QString CompareScroll(const UserSession &session, const ExpectedWindow &expected)
 {
     const std::optional<int> written = expected.WrittenRow();
-    if (!written || IsPending(Pending::ScrollToWrittenRow))
+    if (!written)
         return QString();
     const QAbstractItemView *view = session.LogView();
     const auto shown = [view, row = *written - 1] {

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr std::array<Pending, 0> kPending{};
-
 // splitmix64: tiny, and the same sequence on every platform and Qt version.
 class Random {
 public:
@@ -185,9 +183,6 @@ Step RandomStep(Random &random)
 {
     Step step;
     step.kind = RandomKind(random);
-    if ((step.kind == StepKind::Save && IsPending(Pending::Saving)) ||
-        (step.kind == StepKind::Copy && IsPending(Pending::SpreadsheetCopy)))
-        step.kind = StepKind::Compute;
     step.answer = RandomAnswer(random);
     step.variant = random.Below(4);
     step.flag = random.OneIn(3);
@@ -269,11 +264,6 @@ Control PasteTarget(int target)
 }
 
 } // namespace
-
-bool IsPending(Pending behaviour)
-{
-    return std::find(kPending.begin(), kPending.end(), behaviour) != kPending.end();
-}
 
 QList<Step> RandomSteps(quint64 seed, int count)
 {
@@ -483,12 +473,6 @@ int StepPlayer::ChosenOrGiven(int list, const Step &step) const
     return step.flag && shown >= 0 ? shown : step.number;
 }
 
-bool StepPlayer::SkipsReChoice(int list, int position) const
-{
-    return IsPending(Pending::ReChoice) &&
-           ExpectedWindow::ListEntries(list)[position] == expected_.ListText(list);
-}
-
 // An opened list highlights the entry it marks as current; one that marks
 // none may start anywhere.
 void StepPlayer::CheckPopup(int list)
@@ -517,8 +501,6 @@ void StepPlayer::ChooseByMouse(const Step &step)
 {
     const int list = step.target;
     const int position = ChosenOrGiven(list, step);
-    if (SkipsReChoice(list, position))
-        return;
     session_.OpenListByMouse(list);
     expected_.Click(ListControl(list));
     CheckPopup(list);
@@ -535,8 +517,6 @@ void StepPlayer::ChooseByKeys(const Step &step)
         return;
     const int list = step.target;
     const int position = ChosenOrGiven(list, step);
-    if (SkipsReChoice(list, position))
-        return;
     TabTo(ListControl(list));
     if (step.variant % 2)
         session_.Key(Qt::Key_Down, Qt::AltModifier);
@@ -610,10 +590,6 @@ void StepPlayer::Search(const Step &step)
     if (offers.isEmpty())
         return;
     const int offer = step.number % static_cast<int>(offers.size());
-    if (SkipsReChoice(list, offers[offer])) {
-        CloseOffers();
-        return;
-    }
     if (!step.flag) {
         for (int press = 0; press <= offer; ++press)
             session_.Key(Qt::Key_Down);
@@ -644,8 +620,6 @@ void StepPlayer::Wheel(const Step &step)
         session_.Click(list);
         expected_.Click(list);
     }
-    if (IsPending(Pending::UnfocusedWheel) && !expected_.HasFocus(list))
-        return;
     if (expected_.HasFocus(list) && !expected_.MarkKnown(step.target))
         return;
     session_.Wheel(list, step.number);
@@ -669,8 +643,6 @@ void StepPlayer::TypeName(const Step &step)
 // The text comes from another program's copy; Ctrl+A and Ctrl+V put it in place.
 void StepPlayer::Paste(const Step &step)
 {
-    if (IsPending(Pending::LongValues) && step.target < 4 && step.text.size() > 64)
-        return;
     QGuiApplication::clipboard()->setText(step.text);
     expected_.SetClipboard(step.text);
     const Control target = PasteTarget(step.target);

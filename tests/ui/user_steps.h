@@ -50,18 +50,6 @@ struct Step {
 QList<Step> RandomSteps(quint64 seed, int count);
 QString Describe(const Step &step);
 
-// Behaviours the window does not offer yet. Their steps (or the parts of a
-// step that would need them) stay out of the runs until the window has them.
-enum class Pending {
-    ReChoice,           // choosing the entry a list already shows refills its values
-    UnfocusedWheel,     // the wheel over a list without the focus leaves it alone
-    LongValues,         // a value box holds a paste up to a line edit's capacity
-    SpreadsheetCopy,    // copies quote tabs, line breaks and quotes; labels only when asked for
-    Saving,             // Ctrl+S saves the log as a file
-    ScrollToWrittenRow, // the log scrolls to the row just written
-};
-bool IsPending(Pending behaviour);
-
 // What the step's outcome should show beyond the window's own texts: the
 // message boxes, the save dialogs, the files written, and any difference
 // already seen while the step ran (in a popup's entries, say).
@@ -104,7 +92,6 @@ private:
     void Close(const Step &step);
 
     int ChosenOrGiven(int list, const Step &step) const;
-    bool SkipsReChoice(int list, int position) const;
     void CheckPopup(int list);
     void CloseOffers();
     void Expect(const std::optional<ExpectedBox> &box);

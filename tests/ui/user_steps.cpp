@@ -75,7 +75,7 @@ QString ListText(Random &random)
     }
 }
 
-// Part of a weapon's name to search for, in any case.
+// A piece of a weapon's name to search for, in any case.
 QString Fragment(Random &random)
 {
     const QString name = random.Pick(ExpectedWindow::WeaponNames()).trimmed();

@@ -1,0 +1,153 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "modal_answerer.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// Keys go to the control that has the focus inside the window, as a keyboard
+// sends them.
+QWidget *KeyTarget(QWidget *window)
+{
+    if (QWidget *popup = QApplication::activePopupWidget())
+        return popup;
+    QWidget *focus = window->focusWidget();
+    return focus ? focus : window;
+}
+
+// Tab walks the buttons until the wanted one has the focus, as a user would.
+void FocusButton(QWidget *window, QAbstractButton *button)
+{
+    for (int presses = 0; presses < 8 && window->focusWidget() != button; ++presses)
+        QTest::keyClick(KeyTarget(window), Qt::Key_Tab);
+}
+
+void PressButton(QWidget *window, QAbstractButton *button, Answer answer)
+{
+    if (answer == Answer::Mouse) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        return;
+    }
+    FocusButton(window, button);
+    QTest::keyClick(KeyTarget(window), Qt::Key_Space);
+}
+
+void PasteName(QLineEdit *name, const QString &path)
+{
+    const QString kept = QGuiApplication::clipboard()->text();
+    QGuiApplication::clipboard()->setText(path);
+    QTest::mouseClick(name, Qt::LeftButton);
+    QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+    QGuiApplication::clipboard()->setText(kept);
+    if (QWidget *popup = QApplication::activePopupWidget())
+        QTest::keyClick(popup, Qt::Key_Escape);
+}
+
+} // namespace
+
+ModalAnswerer::ModalAnswerer()
+{
+    connect(&timer_, &QTimer::timeout, this, &ModalAnswerer::AnswerOpenWindow);
+    timer_.start(2);
+}
+
+QList<SeenWindow> ModalAnswerer::Take()
+{
+    return std::exchange(seen_, {});
+}
+
+void ModalAnswerer::AnswerOpenWindow()
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible())
+        return;
+    if (auto *box = qobject_cast<QMessageBox *>(modal))
+        AnswerMessage(box);
+    else if (qobject_cast<QFileDialog *>(modal))
+        AnswerFileDialog(modal);
+}
+
+void ModalAnswerer::AnswerMessage(QMessageBox *box)
+{
+    // Keys reach a box only once it has the keyboard focus.
+    if (answer_ != Answer::Mouse && !box->isActiveWindow())
+        return;
+    SeenWindow seen{false, box->windowTitle(), box->text(), box->icon(), {}};
+    for (QAbstractButton *button : box->buttons())
+        seen.buttons << button->text();
+    seen_ << seen;
+    // A box with two buttons asks whether to replace a file.
+    if (box->buttons().size() == 2) {
+        QAbstractButton *yes = box->button(QMessageBox::Yes);
+        QAbstractButton *no = box->button(QMessageBox::No);
+        QAbstractButton *wanted = replace_ ? yes : no;
+        if (!wanted)
+            wanted = box->buttons().value(replace_ ? 0 : 1);
+        PressButton(box, wanted, answer_ == Answer::Mouse ? Answer::Mouse : Answer::Space);
+        return;
+    }
+    switch (answer_) {
+    case Answer::Mouse:
+        QTest::mouseClick(box->buttons().value(0), Qt::LeftButton);
+        break;
+    case Answer::Return:
+        QTest::keyClick(KeyTarget(box), Qt::Key_Return);
+        break;
+    case Answer::Space:
+        QTest::keyClick(KeyTarget(box), Qt::Key_Space);
+        break;
+    case Answer::Escape:
+        QTest::keyClick(KeyTarget(box), Qt::Key_Escape);
+        break;
+    }
+}
+
+// The path is pasted into the name field, then confirmed with Return or a
+// click on the dialog's accept button. The confirmation runs from the event
+// loop, so a question it raises is answered by the next tick. A dialog that
+// is still up after its answer (the user refused to replace the file) is
+// cancelled.
+void ModalAnswerer::AnswerFileDialog(QWidget *dialog)
+{
+    if (dialog == answeredDialog_) {
+        QTest::keyClick(KeyTarget(dialog), Qt::Key_Escape);
+        return;
+    }
+    // The user types once the dialog has the keyboard focus; typed before, the
+    // name would not replace the file the dialog selected on opening.
+    if (!dialog->isActiveWindow())
+        return;
+    answeredDialog_ = dialog;
+    seen_ << SeenWindow{true, dialog->windowTitle(), {}, QMessageBox::NoIcon, {}};
+    auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    if (!name) {
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        return;
+    }
+    PasteName(name, path_);
+    QAbstractButton *accept = nullptr;
+    if (auto *buttons = dialog->findChild<QDialogButtonBox *>())
+        for (QAbstractButton *button : buttons->buttons())
+            if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)
+                accept = button;
+    const bool byMouse = answer_ == Answer::Mouse && accept;
+    // The dialog lists its folder a moment after it opens and then selects
+    // the file it was opened on, which fills the name field anew: the user
+    // looks at the field before confirming.
+    QTimer::singleShot(0, name, [name, accept, byMouse, path = path_] {
+        if (name->text() != path)
+            PasteName(name, path);
+        if (byMouse)
+            QTest::mouseClick(accept, Qt::LeftButton);
+        else
+            QTest::keyClick(name, Qt::Key_Return);
+    });
+}

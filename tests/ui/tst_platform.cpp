@@ -270,6 +270,12 @@ void PlatformTest::runningOutOfMemoryNeverEndsTheProgram()
     QFETCH(QStringList, boxes);
     QFETCH(bool, reportedOnStderr);
     QProcess child;
+    // On X11 Qt draws through shared memory when it can and warns when the
+    // limited address space leaves no room for it; it then draws without.
+    // That warning is Qt's, not the program's report, so it is left out.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_XCB_NO_MITSHM"), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
     child.start(QStringLiteral(KLINGENMASS_MEMORY_EXHAUSTION), {provocation});
     QVERIFY(child.waitForFinished(-1));
     const QString output = QString::fromUtf8(child.readAllStandardOutput());

@@ -243,16 +243,6 @@ void LogGrid::Reveal(std::int64_t row)
         scrollTo(model_->index(LogModel::ModelRow(row), 0), QAbstractItemView::EnsureVisible);
 }
 
-int LogGrid::RowCount() const
-{
-    return model_->rowCount() + 1;
-}
-
-QString LogGrid::RowLabel(int row) const
-{
-    return model_->headerData(row - 1, Qt::Vertical, Qt::DisplayRole).toString();
-}
-
 void LogGrid::selectAll()
 {
     selectionStart_ = SelectionStart::Everything;

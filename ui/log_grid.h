@@ -20,7 +20,6 @@ class LogGrid : public QTableView {
 public:
     // As the user counts them: the header row and the label column included.
     static constexpr int Columns = 7;
-    static constexpr int InitialRows = 100;
 
     LogGrid(QWidget *parent, const ComparisonLog &log);
 
@@ -28,10 +27,6 @@ public:
     void ShowActivated();
     void ShowComputed(const ComputeResult &result);
     void ShowNextRow();
-
-    // Rows and labels as the user counts them, header row included.
-    int RowCount() const;
-    QString RowLabel(int row) const;
 
     // A selection made on the cells brings neither labels nor headers along;
     // one made on the row labels brings the labels, one made on the column

@@ -3,6 +3,7 @@
 // way to the log, names too long for their field, tooltips, the focus ring,
 // and a window that fits the screen.
 
+#include "contrast.h"
 #include "gui_test_main.h"
 #include "message_box_watcher.h"
 #include "window_driver.h"
@@ -34,23 +35,6 @@ constexpr int kNotchDown = -120;
 const QRect kStoredBounds(306, 33, 650, 721);
 const QStringList kControls{"Edit1",   "Edit2", "Edit3", "Edit4", "Button1",   "BitBtn1",
                             "Button2", "SG1",   "C1",    "C2",    "ComboBox1", "ComboBox2"};
-
-double Luminance(QColor colour)
-{
-    const auto channel = [](double value) {
-        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
-           0.0722 * channel(colour.blueF());
-}
-
-// The contrast ratio of the web's accessibility guidelines, 1 to 21.
-double Contrast(QColor a, QColor b)
-{
-    const double lighter = std::max(Luminance(a), Luminance(b));
-    const double darker = std::min(Luminance(a), Luminance(b));
-    return (lighter + 0.05) / (darker + 0.05);
-}
 
 // A wheel turned over a widget: it goes to the widget under the mouse and,
 // where that one ignores it, on to its parents, as the window system's does.

@@ -4,6 +4,7 @@
 // copies and saved files open right in spreadsheet programs, and it can be
 // told apart from the black window around it.
 
+#include "contrast.h"
 #include "gui_test_main.h"
 #include "message_box_watcher.h"
 #include "platform.h"
@@ -42,23 +43,6 @@ constexpr int kDolch = 15;
 constexpr int kRobbentoeter = 90;
 // A name that splits a naive tab- or semicolon-separated line three ways.
 const QString kAwkwardName = QStringLiteral("Alrik\t\"der Große\";\nvon Thorwal");
-
-// Relative luminance and contrast ratio as the accessibility guidelines define them.
-double Luminance(QColor colour)
-{
-    const auto channel = [](double value) {
-        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
-           0.0722 * channel(colour.blueF());
-}
-
-double Contrast(QColor a, QColor b)
-{
-    const double lighter = std::max(Luminance(a), Luminance(b));
-    const double darker = std::min(Luminance(a), Luminance(b));
-    return (lighter + 0.05) / (darker + 0.05);
-}
 
 // Answers Qt's file dialog as a user does: types a file name into its name
 // field and presses Return, and notes what the dialog showed.

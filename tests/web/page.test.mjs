@@ -262,7 +262,8 @@ for (const [size, viewport] of Object.entries(viewports)) {
             await tab.focus("#Button2");
             await tab.keyboard.press("KeyS");
             await answerMessage(tab, "Beenden");
-            assert.equal(await tab.$("#SG1"), null);
+            // The page ends the session once the question has closed.
+            await tab.waitForFunction(() => document.querySelector("#SG1") === null);
             assert.match(await tab.$eval("body", (body) => body.innerText), /Klingenmass ist beendet/);
             await tab.keyboard.down("Alt");
             await tab.keyboard.press("KeyS");

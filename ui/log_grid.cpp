@@ -263,6 +263,18 @@ QModelIndex LogGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modif
     return QTableView::moveCursor(action, modifiers);
 }
 
+// The log holds one rectangle at a time. Qt grows a rectangle by replacing
+// only its unsettled part, and adding rows settles it: a drag that then starts
+// on a selected cell would keep the old rectangle beside the new one.
+QItemSelectionModel::SelectionFlags LogGrid::selectionCommand(const QModelIndex &index,
+                                                              const QEvent *event) const
+{
+    QItemSelectionModel::SelectionFlags command = QTableView::selectionCommand(index, event);
+    if (command.testFlag(QItemSelectionModel::Select))
+        command |= QItemSelectionModel::Clear;
+    return command;
+}
+
 QString LogGrid::SelectionText() const
 {
     const QItemSelection selection = selectionModel()->selection();

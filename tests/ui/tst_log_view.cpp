@@ -136,6 +136,7 @@ private slots:
     void nextRowIsMarked();
     void copiesQuoteAwkwardNames_data();
     void copiesQuoteAwkwardNames();
+    void dragAfterTheLogGrewReplacesTheSelection();
     void savesTheLogAsCsv_data();
     void savesTheLogAsCsv();
     void failedSaveKeepsTheOldFileAndTheLog();
@@ -345,6 +346,28 @@ void LogViewTest::copiesQuoteAwkwardNames()
     }
     QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+}
+
+// Everything is selected, then "Neuer Vergleich" adds a row; a drag over two
+// cells afterwards selects just those two, whatever was selected before.
+void LogViewTest::dragAfterTheLogGrewReplacesTheSelection()
+{
+    LogComparisons(99);
+    auto *view = qobject_cast<QTableView *>(Grid());
+    auto *corner = view->findChild<QAbstractButton *>();
+    QVERIFY(corner);
+    QTest::mouseClick(corner, Qt::LeftButton);
+    driver_.Click("Button1");
+    driver_.Click("Button2");
+    QCOMPARE(Model()->rowCount(), 101);
+
+    QWidget *cells = view->viewport();
+    QTest::mousePress(cells, Qt::LeftButton, {}, CellRect(100, 1).center());
+    QTest::mouseMove(cells, CellRect(100, 2).center());
+    QTest::mouseMove(cells, CellRect(100, 3).center());
+    QTest::mouseRelease(cells, Qt::LeftButton, {}, CellRect(100, 3).center());
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Arbach\t0\t0\n"));
 }
 
 void LogViewTest::savesTheLogAsCsv_data()

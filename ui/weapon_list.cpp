@@ -80,6 +80,7 @@ void WeaponList::Fill(ListEntries entries)
     setModel(EntriesModel(entries, this));
     setCurrentIndex(-1);
     setEditText(kChooseWeapon);
+    reportedText_ = currentText();
     ShowTextStart();
 }
 
@@ -109,7 +110,10 @@ void WeaponList::Typed(const QString &text)
         search_->setCompletionPrefix(text);
         search_->complete();
     }
-    ReportChange();
+    // Pasting a text over the same text is no change: the values typed by
+    // hand stay.
+    if (text != reportedText_)
+        ReportChange();
 }
 
 void WeaponList::TakeOffer(const QModelIndex &offer)
@@ -129,7 +133,8 @@ void WeaponList::Chosen()
 
 void WeaponList::ReportChange()
 {
-    chosen_ = klingenmass::ChosenPosition(currentText().toStdString(), currentIndex(), entries_);
+    reportedText_ = currentText();
+    chosen_ = klingenmass::ChosenPosition(reportedText_.toStdString(), currentIndex(), entries_);
     emit Changed();
 }
 

@@ -8,6 +8,7 @@
 #include "weapon_choice.h"
 
 #include <QComboBox>
+#include <QString>
 
 class QCompleter;
 
@@ -45,6 +46,7 @@ private:
     const ListEntries entries_;
     QCompleter *const search_;
     int chosen_ = -1;
+    QString reportedText_;
 };
 
 } // namespace klingenmass

@@ -10,6 +10,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHelpEvent>
 #include <QLineEdit>
@@ -71,6 +72,8 @@ private slots:
 
     void choosingAgainRefillsTheValues_data();
     void choosingAgainRefillsTheValues();
+    void pasteOverTheSameTextKeepsTypedValues_data();
+    void pasteOverTheSameTextKeepsTypedValues();
     void wheelChangesOnlyTheFocusedList_data();
     void wheelChangesOnlyTheFocusedList();
     void listsShowTheStartOfTheirText_data();
@@ -182,6 +185,39 @@ void ControlsTest::choosingAgainRefillsTheValues()
     QCOMPARE(Values(), (QStringList{"2", "1", "0", "0"}));
     driver_.Click("Button1");
     QCOMPARE(driver_.RowCells(1), (QStringList{"Dolch", "0", "0", kChooseWeapon, "1", "2"}));
+}
+
+void ControlsTest::pasteOverTheSameTextKeepsTypedValues_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QStringList>("values");
+    QTest::newRow("the chosen name over itself") << "C1"
+                                                 << "Dolch" << QStringList{"9", "8", "0", "0"};
+    QTest::newRow("the other list's own text") << "C2" << kChooseWeapon << QStringList{"9", "8", "0", "0"};
+    QTest::newRow("a new text in the other list") << "C2"
+                                                  << "Zeile 1\nZeile 2" << QStringList{"2", "1", "0", "0"};
+}
+
+// Dolch is chosen and its values typed over; then a text is pasted over the
+// whole text of a list. Only a paste that changes the text is a change.
+void ControlsTest::pasteOverTheSameTextKeepsTypedValues()
+{
+    QFETCH(QString, list);
+    QFETCH(QString, pasted);
+    QFETCH(QStringList, values);
+    driver_.Choose("C1", kDolch);
+    TypeValues({"9", "8"});
+
+    QLineEdit *field = Field(qPrintable(list));
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    WindowDriver::CloseOpenPopup();
+
+    QCOMPARE(field->text(), pasted);
+    QCOMPARE(Values(), values);
 }
 
 void ControlsTest::wheelChangesOnlyTheFocusedList_data()

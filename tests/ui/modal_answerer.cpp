@@ -69,16 +69,57 @@ void ModalAnswerer::AnswerOpenWindow()
     QWidget *modal = QApplication::activeModalWidget();
     if (!modal || !modal->isVisible())
         return;
+    if (ClosePopupOver(modal))
+        return;
     if (auto *box = qobject_cast<QMessageBox *>(modal))
         AnswerMessage(box);
     else if (qobject_cast<QFileDialog *>(modal))
         AnswerFileDialog(modal);
 }
 
+// The save dialog offers completions of the typed name in a list that opens
+// once its folder has been read, at times only when a question has already
+// come up over the dialog. The open list holds the keyboard, and the question
+// cannot take it: the user closes the list and clicks into the question,
+// which a window manager then activates.
+bool ModalAnswerer::ClosePopupOver(QWidget *modal)
+{
+    QWidget *popup = QApplication::activePopupWidget();
+    if (!popup)
+        return false;
+    QTest::keyClick(popup, Qt::Key_Escape);
+    if (!modal->isActiveWindow())
+        modal->activateWindow();
+    return true;
+}
+
+// Keys reach a window only once it has the keyboard focus. One that never
+// gets it is a fault to report; the mouse then answers it, so the run goes on.
+bool ModalAnswerer::WaitForFocus(QWidget *window)
+{
+    constexpr qint64 kPatienceMs = 3000;
+    if (window->isActiveWindow())
+        return false;
+    if (waitingWindow_ != window) {
+        waitingWindow_ = window;
+        waiting_.start();
+        return true;
+    }
+    if (waiting_.elapsed() < kPatienceMs)
+        return true;
+    if (trouble_.isEmpty()) {
+        const QWidget *active = QApplication::activeWindow();
+        trouble_ =
+            QStringLiteral("\"%1\" never took the keyboard focus (%2 kept it)")
+                .arg(window->windowTitle(), active ? active->windowTitle() : QStringLiteral("no window"));
+    }
+    answer_ = Answer::Mouse;
+    return false;
+}
+
 void ModalAnswerer::AnswerMessage(QMessageBox *box)
 {
-    // Keys reach a box only once it has the keyboard focus.
-    if (answer_ != Answer::Mouse && !box->isActiveWindow())
+    if (answer_ != Answer::Mouse && WaitForFocus(box))
         return;
     SeenWindow seen{false, box->windowTitle(), box->text(), box->icon(), {}};
     for (QAbstractButton *button : box->buttons())
@@ -123,7 +164,7 @@ void ModalAnswerer::AnswerFileDialog(QWidget *dialog)
     }
     // The user types once the dialog has the keyboard focus; typed before, the
     // name would not replace the file the dialog selected on opening.
-    if (!dialog->isActiveWindow())
+    if (WaitForFocus(dialog))
         return;
     answeredDialog_ = dialog;
     seen_ << SeenWindow{true, dialog->windowTitle(), {}, QMessageBox::NoIcon, {}};
@@ -145,6 +186,8 @@ void ModalAnswerer::AnswerFileDialog(QWidget *dialog)
     QTimer::singleShot(0, name, [name, accept, byMouse, path = path_] {
         if (name->text() != path)
             PasteName(name, path);
+        if (QWidget *offers = QApplication::activePopupWidget())
+            QTest::keyClick(offers, Qt::Key_Escape);
         if (byMouse)
             QTest::mouseClick(accept, Qt::LeftButton);
         else

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QMessageBox>
 #include <QObject>
@@ -42,9 +43,14 @@ public:
         replace_ = replace;
     }
     QList<SeenWindow> Take();
+    // What went wrong while answering: a window that never took the keyboard
+    // focus, though a user could only type into it once it had.
+    QString TakeTrouble() { return std::exchange(trouble_, {}); }
 
 private:
     void AnswerOpenWindow();
+    bool ClosePopupOver(QWidget *modal);
+    bool WaitForFocus(QWidget *window);
     void AnswerMessage(QMessageBox *box);
     void AnswerFileDialog(QWidget *dialog);
 
@@ -54,4 +60,7 @@ private:
     bool replace_ = false;
     QList<SeenWindow> seen_;
     QPointer<QWidget> answeredDialog_;
+    QPointer<QWidget> waitingWindow_;
+    QElapsedTimer waiting_;
+    QString trouble_;
 };

@@ -225,6 +225,7 @@ std::optional<Mismatch> Replay(ModalAnswerer &answerer, const QList<Step> &steps
     if (!session->Start())
         return Mismatch{-1, QStringLiteral("the window did not come up")};
     answerer.Take();
+    answerer.TakeTrouble();
     QGuiApplication::clipboard()->setText(kStartClipboard);
     auto expected = std::make_unique<ExpectedWindow>();
     expected->SetClipboard(kStartClipboard);
@@ -232,6 +233,8 @@ std::optional<Mismatch> Replay(ModalAnswerer &answerer, const QList<Step> &steps
     for (qsizetype step = 0; step < steps.size(); ++step) {
         const StepOutcome outcome = player->Play(steps[step]);
         QString difference = outcome.difference;
+        if (difference.isEmpty())
+            difference = answerer.TakeTrouble();
         if (difference.isEmpty())
             difference = CompareWindows(answerer.Take(), outcome);
         // A mnemonic clicks its button after a short flash.

@@ -256,6 +256,14 @@ void LogGrid::mousePressEvent(QMouseEvent *event)
     QTableView::mousePressEvent(event);
 }
 
+// A drag held at an edge scrolls the log; Qt's scrolling timer would go on
+// for a step after the button is let go and move the log on its own.
+void LogGrid::mouseReleaseEvent(QMouseEvent *event)
+{
+    QTableView::mouseReleaseEvent(event);
+    stopAutoScroll();
+}
+
 QModelIndex LogGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
     if (!modifiers.testFlag(Qt::ShiftModifier))

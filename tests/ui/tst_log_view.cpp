@@ -137,6 +137,7 @@ private slots:
     void copiesQuoteAwkwardNames_data();
     void copiesQuoteAwkwardNames();
     void dragAfterTheLogGrewReplacesTheSelection();
+    void logStaysWhereTheDragWasLetGo();
     void savesTheLogAsCsv_data();
     void savesTheLogAsCsv();
     void failedSaveKeepsTheOldFileAndTheLog();
@@ -368,6 +369,22 @@ void LogViewTest::dragAfterTheLogGrewReplacesTheSelection()
     QTest::mouseRelease(cells, Qt::LeftButton, {}, CellRect(100, 3).center());
     QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Arbach\t0\t0\n"));
+}
+
+// A drag that ends on the top row shown, at the edge where the log scrolls
+// while the button is held: once the button is let go, the log stays put.
+void LogViewTest::logStaysWhereTheDragWasLetGo()
+{
+    LogComparisons(40);
+    auto *view = qobject_cast<QTableView *>(Grid());
+    const int top = view->rowAt(1) + 1;
+    QWidget *cells = view->viewport();
+    QTest::mousePress(cells, Qt::LeftButton, {}, CellRect(top + 3, 2).center());
+    QTest::mouseMove(cells, CellRect(top, 3).center() + QPoint(1, 0));
+    QTest::mouseMove(cells, CellRect(top, 3).center());
+    QTest::mouseRelease(cells, Qt::LeftButton, {}, CellRect(top, 3).center());
+    QTest::qWait(300);
+    QCOMPARE(view->rowAt(1) + 1, top);
 }
 
 void LogViewTest::savesTheLogAsCsv_data()

@@ -172,8 +172,14 @@ QString CompareScroll(const UserSession &session, const ExpectedWindow &expected
                view->viewport()->rect().contains(cell.bottomLeft());
     };
     // The view scrolls once its pending layout has run.
-    if (!shown() && !QTest::qWaitFor(shown))
-        return QStringLiteral("row %1 was written out of sight").arg(*written);
+    if (!shown() && !QTest::qWaitFor(shown)) {
+        const int top = view->indexAt(QPoint(1, 1)).row() + 1;
+        const int bottom = view->indexAt(QPoint(1, view->viewport()->height() - 2)).row() + 1;
+        return QStringLiteral("row %1 was written out of sight (rows %2 to %3 shown)")
+            .arg(*written)
+            .arg(top)
+            .arg(bottom);
+    }
     return QString();
 }
 

@@ -19,6 +19,17 @@ template <typename Test> int RunWindowTests(int argc, char *argv[])
     return QTest::qExec(&test, argc, argv);
 }
 
+// Shows a window and waits until it has the focus. On a bare X server no
+// window manager hands out the focus at start; the test does what it would.
+inline bool ShowActive(QWidget &window)
+{
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return false;
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window);
+}
+
 #define KLINGENMASS_WINDOW_TEST_MAIN(Test)                                                                   \
     int main(int argc, char *argv[])                                                                         \
     {                                                                                                        \

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "user_session.h"
 
+#include "gui_test_main.h"
 #include "main_window.h"
 
 #include <QAbstractItemView>
@@ -16,12 +17,7 @@ UserSession::~UserSession() = default;
 bool UserSession::Start()
 {
     window_ = std::make_unique<klingenmass::TKlingenmass>();
-    window_->show();
-    // On a bare X server no window manager hands out the focus at start; do what it would.
-    if (!QTest::qWaitForWindowExposed(window_.get()))
-        return false;
-    window_->activateWindow();
-    return QTest::qWaitForWindowActive(window_.get());
+    return ShowActive(*window_);
 }
 
 bool UserSession::Closed() const

@@ -238,6 +238,15 @@ Step RandomStep(Random &random)
     return step;
 }
 
+// A button is clicked (way 0) or reached by Tab and pressed with Return or Space.
+QString DescribePress(const QString &button, int way)
+{
+    if (way == 0)
+        return QStringLiteral("click %1").arg(button);
+    return QStringLiteral("Tab to %1, press %2")
+        .arg(button, way % 2 ? QStringLiteral("Return") : QStringLiteral("Space"));
+}
+
 QString Quoted(const QString &text)
 {
     if (text.size() > 40)
@@ -325,16 +334,10 @@ QString Describe(const Step &step)
                    .arg(ControlName(NameControl(step.target)), Quoted(step.text));
         break;
     case StepKind::Compute:
-        what = step.variant == 0
-                   ? QStringLiteral("click Berechne")
-                   : QStringLiteral("Tab to Berechne, press %1")
-                         .arg(step.variant % 2 ? QStringLiteral("Return") : QStringLiteral("Space"));
+        what = DescribePress(QStringLiteral("Berechne"), step.variant);
         break;
     case StepKind::NewComparison:
-        what = step.variant == 0
-                   ? QStringLiteral("click Neuer Vergleich")
-                   : QStringLiteral("Tab to Neuer Vergleich, press %1")
-                         .arg(step.variant % 2 ? QStringLiteral("Return") : QStringLiteral("Space"));
+        what = DescribePress(QStringLiteral("Neuer Vergleich"), step.variant);
         break;
     case StepKind::Series:
         what = QStringLiteral("click Neuer Vergleich and Berechne, %1 time(s)").arg(step.number);

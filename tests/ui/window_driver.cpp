@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window_driver.h"
 
+#include "gui_test_main.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -12,12 +14,7 @@
 bool WindowDriver::Start()
 {
     window_ = std::make_unique<klingenmass::TKlingenmass>();
-    window_->show();
-    // On a bare X server no window manager hands out the focus; do what it would.
-    if (!QTest::qWaitForWindowExposed(window_.get()))
-        return false;
-    window_->activateWindow();
-    return QTest::qWaitForWindowActive(window_.get());
+    return ShowActive(*window_);
 }
 
 QStringList WindowDriver::RowCells(int row) const

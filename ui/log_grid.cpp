@@ -186,12 +186,13 @@ void LogGrid::SetUpLook()
 void LogGrid::AddActions()
 {
     const auto add = [this](const QString &text, QKeySequence::StandardKey key, Qt::ShortcutContext context,
-                            void (LogGrid::*handler)()) {
+                            auto handler) {
         auto *action = new QAction(text, this);
         action->setShortcut(key);
         action->setShortcutContext(context);
         action->setShortcutVisibleInContextMenu(true);
-        connect(action, &QAction::triggered, this, platform::Handler(this, handler));
+        connect(action, &QAction::triggered, this,
+                [this, handler] { platform::RunHandler(this, [this, handler] { (this->*handler)(); }); });
         addAction(action);
     };
     add(QStringLiteral("Kopieren"), QKeySequence::Copy, Qt::WidgetShortcut, &LogGrid::CopySelection);
@@ -312,7 +313,12 @@ void LogGrid::CopySelection()
         QGuiApplication::clipboard()->setText(text);
 }
 
-void LogGrid::SaveAs()
+bool LogGrid::HasUnsavedRows() const
+{
+    return log_.LastWrittenRow() > savedThroughRow_;
+}
+
+bool LogGrid::SaveAs()
 {
     if (lastSavePath_.isEmpty())
         lastSavePath_ = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
@@ -323,16 +329,17 @@ void LogGrid::SaveAs()
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QStringLiteral("csv"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
+    if (platform::ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
     lastSavePath_ = dialog.selectedFiles().first();
-    Save(lastSavePath_);
+    return Save(lastSavePath_);
 }
 
 // Written beside the old file and put in its place only when complete, so a
 // failed write leaves any old file as it was.
-void LogGrid::Save(const QString &path)
+bool LogGrid::Save(const QString &path)
 {
+    const std::int64_t lastRow = log_.LastWrittenRow();
     QSaveFile file(path);
     const std::string contents = CsvFile(log_);
     const auto size = static_cast<qint64>(contents.size());
@@ -342,11 +349,14 @@ void LogGrid::Save(const QString &path)
                        file.flush() && file.size() == size;
     if (!whole)
         file.cancelWriting();
-    if (file.commit())
-        return;
+    if (file.commit()) {
+        savedThroughRow_ = lastRow;
+        return true;
+    }
     platform::ShowErrorBox(this,
                            QStringLiteral("Die Vergleichsliste konnte nicht als „%1“ gespeichert werden: %2")
-                               .arg(QDir::toNativeSeparators(path), SaveError(file)));
+                               .arg(platform::Isolated(QDir::toNativeSeparators(path)), SaveError(file)));
+    return false;
 }
 
 bool LogGrid::event(QEvent *event)

@@ -35,7 +35,10 @@ public:
     QString SelectionText() const;
     void CopySelection();
     void selectAll() override;
-    void SaveAs();
+    // Asks for a file and saves the log as CSV; true once the file is written.
+    bool SaveAs();
+    // Some comparison was written after the last save, or none was saved.
+    bool HasUnsavedRows() const;
 
 protected:
     bool event(QEvent *event) override;
@@ -56,7 +59,7 @@ private:
     void Reveal(std::int64_t row);
     void MoveMark();
     void PaintFocusFrame();
-    void Save(const QString &path);
+    bool Save(const QString &path);
 
     const ComparisonLog &log_;
     LogModel *const model_;
@@ -64,6 +67,8 @@ private:
     // The row whose label carries the mark of the current comparison.
     std::int64_t markedRow_ = 0;
     QString lastSavePath_;
+    // Rows are written in rising order: everything up to this row is in a file.
+    std::int64_t savedThroughRow_ = 0;
 };
 
 } // namespace klingenmass

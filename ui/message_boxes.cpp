@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "message_boxes.h"
 
+#include "error_box_text.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 
 namespace klingenmass::platform {
 
@@ -25,7 +29,7 @@ void ShowBox(QWidget *parent, QMessageBox::Icon icon, const QString &text)
 {
     QMessageBox box(icon, ProgramTitle(), text, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
-    box.exec();
+    ExecModal(box);
 }
 
 } // namespace
@@ -45,6 +49,42 @@ QString ErrorBoxText(const QString &message)
 void ShowErrorBox(QWidget *parent, const QString &message)
 {
     ShowBox(parent, QMessageBox::Critical, ErrorBoxText(message));
+}
+
+QString Isolated(const QString &userText)
+{
+    return QString::fromStdString(IsolatedText(userText.toStdString()));
+}
+
+int ExecModal(QDialog &dialog)
+{
+    const QPointer<QWidget> window = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
+    const int result = dialog.exec();
+    if (window && window->isVisible() && !QCoreApplication::closingDown())
+        window->activateWindow();
+    return result;
+}
+
+UnsavedLogAnswer AskAboutUnsavedLog(QWidget *parent)
+{
+    QMessageBox box(
+        QMessageBox::Warning, ProgramTitle(),
+        QStringLiteral("Die Vergleichsliste enthält Vergleiche, die noch nicht gespeichert sind.\n\n"
+                       "Vor dem Schließen speichern?"),
+        QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton *save = box.addButton(QStringLiteral("&Speichern …"), QMessageBox::AcceptRole);
+    QPushButton *discard =
+        box.addButton(QStringLiteral("&Ohne Speichern schließen"), QMessageBox::DestructiveRole);
+    QPushButton *cancel = box.addButton(QStringLiteral("&Abbrechen"), QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
+    ExecModal(box);
+    if (box.clickedButton() == save)
+        return UnsavedLogAnswer::Save;
+    if (box.clickedButton() == discard)
+        return UnsavedLogAnswer::Discard;
+    return UnsavedLogAnswer::Cancel;
 }
 
 } // namespace klingenmass::platform

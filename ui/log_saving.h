@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+class QWidget;
+
+namespace klingenmass {
+
+class ComparisonLog;
+
+// "Speichern unter …": asks where to save the log and writes it there. The
+// dialog opens where the last save went.
+class LogSaving {
+public:
+    explicit LogSaving(const ComparisonLog &log);
+
+    // True once the file is written.
+    bool SaveAs(QWidget *parent);
+    // Some comparison was written after the last save, or none was saved.
+    bool HasUnsavedRows() const;
+
+private:
+    bool Save(QWidget *parent, const QString &path);
+
+    const ComparisonLog &log_;
+    QString lastPath_;
+    // Rows are written in rising order: everything up to this row is in a file.
+    std::int64_t savedThroughRow_ = 0;
+};
+
+} // namespace klingenmass

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 namespace klingenmass::platform {
 
@@ -60,8 +61,16 @@ int ExecModal(QDialog &dialog)
 {
     const QPointer<QWidget> window = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
     const int result = dialog.exec();
-    if (window && window->isVisible() && !QCoreApplication::closingDown())
+    if (window && window->isVisible() && !QCoreApplication::closingDown()) {
         window->activateWindow();
+        // The window system learns of the dialog's end and of the request in
+        // turn; once the loop has taken in both, the window asks again if
+        // the focus went elsewhere meanwhile.
+        QTimer::singleShot(0, window, [window] {
+            if (window && window->isVisible() && !window->isActiveWindow())
+                window->activateWindow();
+        });
+    }
     return result;
 }
 

@@ -125,6 +125,12 @@ void ModalAnswerer::AnswerMessage(QMessageBox *box)
     for (QAbstractButton *button : box->buttons())
         seen.buttons << button->text();
     seen_ << seen;
+    // A box with three buttons asks what to do with unsaved comparisons
+    // before closing: the user stays.
+    if (box->buttons().size() == 3) {
+        QTest::keyClick(box, Qt::Key_Escape);
+        return;
+    }
     // A box with two buttons asks whether to replace a file.
     if (box->buttons().size() == 2) {
         QAbstractButton *yes = box->button(QMessageBox::Yes);

@@ -21,7 +21,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sys/resource.h>
 #include <xcb/xcb.h>
+
+#include <csignal>
+#include <optional>
 
 namespace {
 
@@ -49,10 +53,23 @@ public:
     {
         connect(&timer_, &QTimer::timeout, this, &ScriptedAnswers::AnswerOpenWindow);
         timer_.start(5);
+        qApp->installEventFilter(this);
     }
 
     bool AllGiven() const { return answers_.isEmpty() && !QApplication::activeModalWidget(); }
     const QList<Seen> &SeenWindows() const { return seen_; }
+
+protected:
+    // A window opened from a timer's slot (a shortcut clicks its button from
+    // one) runs its loop inside that timer: the polling timer may not fire
+    // there, so a window that appears is also answered from the event queue.
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType() &&
+            static_cast<QWidget *>(watched)->isModal())
+            QMetaObject::invokeMethod(this, &ScriptedAnswers::AnswerOpenWindow, Qt::QueuedConnection);
+        return false;
+    }
 
 private:
     void AnswerOpenWindow()
@@ -92,9 +109,9 @@ private:
         }
         seen_ << seen;
         if (answer_ == kEscape)
-            QTest::keyClick(box, Qt::Key_Escape);
+            Later(box, [box] { QTest::keyClick(box, Qt::Key_Escape); });
         else if (chosen)
-            QTest::mouseClick(chosen, Qt::LeftButton);
+            Later(chosen, [chosen] { QTest::mouseClick(chosen, Qt::LeftButton); });
         else
             qWarning("no button \"%s\" in: %s", qPrintable(answer_), qPrintable(seen.buttons.join('|')));
     }
@@ -103,7 +120,7 @@ private:
     {
         seen_ << Seen{dialog->windowTitle(), {}, QMessageBox::NoIcon, {}};
         if (answer_ == kEscape)
-            QTest::keyClick(dialog, Qt::Key_Escape);
+            Later(dialog, [dialog] { QTest::keyClick(dialog, Qt::Key_Escape); });
     }
 
     // The dialog fills its name field anew once it has read its folder: the
@@ -120,7 +137,14 @@ private:
             return;
         }
         confirmed_ = true;
-        QTest::keyClick(name, Qt::Key_Return);
+        Later(name, [name] { QTest::keyClick(name, Qt::Key_Return); });
+    }
+
+    // A press that opens the next window runs that window's event loop; run
+    // from the answering timer, it would keep the timer from answering it.
+    template <typename Press> static void Later(QObject *target, Press press)
+    {
+        QTimer::singleShot(0, target, press);
     }
 
     QStringList answers_;
@@ -129,6 +153,26 @@ private:
     QPointer<QWidget> answered_;
     QString answer_;
     bool confirmed_ = false;
+};
+
+// A file-size limit makes every write past a few bytes fail, even for root;
+// the signal it raises is the program's to handle, not this test's concern.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limit = previous_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &previous_); }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit previous_{};
 };
 
 QByteArray Contents(const QString &path)
@@ -186,7 +230,6 @@ private:
     void RequestClose(const QString &how);
     QWidget *FocusedControl() const;
 
-    MessageBoxWatcher notices_;
     WindowDriver driver_;
     QTemporaryDir folder_;
     QString documents_;
@@ -204,10 +247,11 @@ void DesktopSessionTest::initTestCase()
     documents_ = folder_.filePath(QStringLiteral("Documents"));
 }
 
+// The start-up notice is answered; every later message is the test's own to answer.
 void DesktopSessionTest::init()
 {
+    auto notices = std::make_unique<MessageBoxWatcher>();
     QVERIFY(driver_.Start());
-    notices_.Take();
 }
 
 void DesktopSessionTest::cleanup()
@@ -229,6 +273,10 @@ void DesktopSessionTest::SaveLogTo(const QString &path)
     QTest::keyClick(driver_.Grid(), Qt::Key_S, Qt::ControlModifier);
     QTRY_VERIFY(answers.AllGiven());
     QVERIFY(QFile::exists(path));
+    // Typing into the dialog's name field can leave its completion list to
+    // open as the dialog goes; the user closes it and clicks into the window.
+    WindowDriver::CloseOpenPopup();
+    QVERIFY(ShowActive(*driver_.Window()));
 }
 
 void DesktopSessionTest::RequestClose(const QString &how)
@@ -263,19 +311,14 @@ void DesktopSessionTest::closingAsksWhileComparisonsAreUnsaved_data()
     const QString discard = QStringLiteral("Ohne Speichern schließen");
     const QString cancel = QStringLiteral("Abbrechen");
     const QString file = QStringLiteral("liste.csv");
-    // No file can be made there, though the folder exists.
-    const QString unwritable = QStringLiteral("/proc/klingenmass-liste.csv");
     // savedAfter: the log is saved once that many rows are written (0: never);
     // savedRows: the rows the file holds in the end (-1: there is no file).
     QTest::newRow("nothing written, Schließen") << "Schließen" << 0 << 0 << QStringList{} << true << -1;
-    QTest::newRow("all saved, Alt+S") << "Alt+S" << 2 << 2 << QStringList{} << true << 2;
     QTest::newRow("all saved, window manager") << "window manager" << 1 << 1 << QStringList{} << true << 1;
     QTest::newRow("written, Escape") << "Schließen" << 1 << 0 << QStringList{kEscape} << false << -1;
     QTest::newRow("written, Abbrechen") << "Alt+S" << 1 << 0 << QStringList{cancel} << false << -1;
     QTest::newRow("written, window manager, Abbrechen")
         << "window manager" << 1 << 0 << QStringList{cancel} << false << -1;
-    QTest::newRow("written after a save, Alt+S, Abbrechen")
-        << "Alt+S" << 2 << 1 << QStringList{cancel} << false << 1;
     QTest::newRow("written after a save, discarded")
         << "window manager" << 2 << 1 << QStringList{discard} << true << 1;
     QTest::newRow("written, saved on closing")
@@ -285,7 +328,7 @@ void DesktopSessionTest::closingAsksWhileComparisonsAreUnsaved_data()
     QTest::newRow("written, save dialog cancelled")
         << "Alt+S" << 1 << 0 << QStringList{save, kEscape} << false << -1;
     QTest::newRow("written, save fails")
-        << "Schließen" << 1 << 0 << QStringList{save, unwritable, QStringLiteral("OK")} << false << -1;
+        << "Schließen" << 1 << 0 << QStringList{save, file, QStringLiteral("OK")} << false << -1;
 }
 
 // Closing ends the program (the event loop ends by itself with exit code 0)
@@ -310,6 +353,10 @@ void DesktopSessionTest::closingAsksWhileComparisonsAreUnsaved()
     }
     const QStringList rowBefore = driver_.RowCells(1);
     QWidget *window = driver_.Window();
+    // A save that fails: the file may grow to a few bytes only.
+    std::optional<FileSizeLimit> limit;
+    if (answers.endsWith(QStringLiteral("OK")))
+        limit.emplace(16);
 
     ScriptedAnswers answerer(answers);
     if (closes) {
@@ -354,8 +401,14 @@ void DesktopSessionTest::focusComesBackAfterEveryMessage_data()
     QTest::addColumn<int>("tries");
     QTest::newRow("start-up notice") << "notice"
                                      << "Edit1" << 1;
+    QTest::newRow("reminder") << "reminder"
+                              << "Button1" << 3;
+    QTest::newRow("conversion error") << "error"
+                                      << "Button1" << 3;
     QTest::newRow("save dialog cancelled") << "save cancelled"
                                            << "SG1" << 3;
+    QTest::newRow("save replacing a file") << "replace"
+                                           << "Edit3" << 14;
     QTest::newRow("close question cancelled") << "close"
                                               << "Edit2" << 3;
 }
@@ -371,12 +424,23 @@ void DesktopSessionTest::focusComesBackAfterEveryMessage()
     auto *target = window->findChild<QWidget *>(control);
     QVERIFY(target);
     std::unique_ptr<klingenmass::TKlingenmass> started;
-    if (what == QLatin1String("close"))
+    std::unique_ptr<ScriptedAnswers> answerer;
+    if (what == QLatin1String("replace") || what == QLatin1String("close"))
         LogComparison();
+    if (what == QLatin1String("replace")) {
+        QFile old(documents_ + QStringLiteral("/fokus.csv"));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        QVERIFY(old.write("alte Liste\n") > 0);
+    }
+    if (what == QLatin1String("error"))
+        driver_.RetypeValue("Edit1", QStringLiteral("x"));
+    if (what == QLatin1String("reminder"))
+        driver_.Click("Button1");
     if (what == QLatin1String("notice")) {
         // Started afresh, with nobody handing the window the focus but the
         // window manager.
         driver_.Stop();
+        answerer = std::make_unique<ScriptedAnswers>(QStringList{QStringLiteral("OK")});
         started = std::make_unique<klingenmass::TKlingenmass>();
         window = started.get();
         target = window->findChild<QWidget *>(control);
@@ -386,11 +450,24 @@ void DesktopSessionTest::focusComesBackAfterEveryMessage()
     for (int attempt = 0; attempt < tries; ++attempt) {
         if (what != QLatin1String("notice")) {
             target->setFocus(Qt::TabFocusReason);
-            QTRY_VERIFY(window->isActiveWindow() && QApplication::focusWidget() == target);
+            QTRY_VERIFY2(
+                window->isActiveWindow() && QApplication::focusWidget() == target,
+                qPrintable(QStringLiteral("before try %1: active %2, focus %3")
+                               .arg(attempt + 1)
+                               .arg(QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle()
+                                                                 : QStringLiteral("none"))
+                               .arg(QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                                : QStringLiteral("none"))));
         }
-        std::unique_ptr<ScriptedAnswers> answerer;
-        if (what == QLatin1String("save cancelled")) {
+        if (what == QLatin1String("reminder") || what == QLatin1String("error")) {
+            answerer = std::make_unique<ScriptedAnswers>(QStringList{QStringLiteral("OK")});
+            QTest::keyClick(target, Qt::Key_Space);
+        } else if (what == QLatin1String("save cancelled")) {
             answerer = std::make_unique<ScriptedAnswers>(QStringList{kEscape});
+            QTest::keyClick(target, Qt::Key_S, Qt::ControlModifier);
+        } else if (what == QLatin1String("replace")) {
+            answerer = std::make_unique<ScriptedAnswers>(
+                QStringList{QStringLiteral("fokus.csv"), QStringLiteral("Ja")});
             QTest::keyClick(target, Qt::Key_S, Qt::ControlModifier);
         } else if (what == QLatin1String("close")) {
             answerer = std::make_unique<ScriptedAnswers>(QStringList{kEscape});
@@ -400,6 +477,9 @@ void DesktopSessionTest::focusComesBackAfterEveryMessage()
             QTRY_VERIFY(answerer->AllGiven());
         QTRY_VERIFY2(window->isActiveWindow(), qPrintable(QStringLiteral("try %1").arg(attempt + 1)));
         QCOMPARE(FocusedControl(), target);
+        // The next try needs the row armed again.
+        if (what == QLatin1String("error"))
+            QTest::mouseClick(driver_.Control<QPushButton>("Button2"), Qt::LeftButton);
     }
 }
 

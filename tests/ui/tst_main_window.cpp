@@ -247,12 +247,14 @@ void MainWindowTest::reportsTheFirstInvalidValue_data()
     QTest::addColumn<QStringList>("values");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("letter") << QStringList{"1", "x", "1.5", "2"} << "'\u2068x\u2069' ist kein gültiger Integerwert.";
+    QTest::newRow("letter") << QStringList{"1", "x", "1.5", "2"}
+                            << "'\u2068x\u2069' ist kein gültiger Integerwert.";
     QTest::newRow("leading blank quoted")
         << QStringList{" x", "1", "1", "1"} << "'\u2068 x\u2069' ist kein gültiger Integerwert.";
     QTest::newRow("trailing blank") << QStringList{"1", "1", "12 ", "1"}
                                     << "'\u206812 \u2069' ist kein gültiger Integerwert.";
-    QTest::newRow("emptied box") << QStringList{"1", "1", "1", ""} << "'\u2068\u2069' ist kein gültiger Integerwert.";
+    QTest::newRow("emptied box") << QStringList{"1", "1", "1", ""}
+                                 << "'\u2068\u2069' ist kein gültiger Integerwert.";
     QTest::newRow("format directives are plain text")
         << QStringList{"%s%n%x", "1", "1", "1"} << "'\u2068%s%n%x\u2069' ist kein gültiger Integerwert.";
     QTest::newRow("beyond 32 bits") << QStringList{"2147483648", "1", "1", "1"}

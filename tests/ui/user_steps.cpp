@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QHeaderView>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 
@@ -706,7 +707,7 @@ void StepPlayer::PressFocusedButton(const Step &step)
     else if (focus == Control::Button2)
         expected_.NewComparison();
     else
-        outcome_.closed = true;
+        ExpectClosing();
 }
 
 namespace {
@@ -834,8 +835,10 @@ void StepPlayer::Save(const Step &step)
     outcome_.fileDialogs = 1;
     if (exists)
         outcome_.boxes << ExpectedBox{QString(), QMessageBox::Warning, false, true};
-    if (!exists || step.flag)
+    if (!exists || step.flag) {
         files_[path] = expected_.SavedFile();
+        expected_.Saved();
+    }
 }
 
 void StepPlayer::Close(const Step &step)
@@ -843,9 +846,26 @@ void StepPlayer::Close(const Step &step)
     if (step.flag) {
         if (!expected_.Active())
             return;
+        // The shortcut clicks the button a moment after the key: the step
+        // ends once it has.
+        QSignalSpy clicked(qobject_cast<QAbstractButton *>(session_.Widget(Control::BitBtn1)),
+                           &QAbstractButton::clicked);
         session_.Key(Qt::Key_S, Qt::AltModifier);
+        if (clicked.isEmpty())
+            clicked.wait(5000);
     } else {
         session_.Click(Control::BitBtn1);
+        expected_.Click(Control::BitBtn1);
     }
-    outcome_.closed = true;
+    ExpectClosing();
+}
+
+// With comparisons written since the last save, closing asks first; the
+// answerer keeps the window open ("Abbrechen").
+void StepPlayer::ExpectClosing()
+{
+    if (expected_.Unsaved())
+        outcome_.boxes << ExpectedBox{QString(), QMessageBox::Warning, false, false};
+    else
+        outcome_.closed = true;
 }

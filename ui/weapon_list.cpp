@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "weapon_list.h"
 
-#include "weapon_table.h"
+#include "front_end_texts.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -20,7 +20,7 @@ namespace klingenmass {
 
 namespace {
 
-const QString kChooseWeapon = QStringLiteral("Wählen sie eine Waffe");
+const QString kChooseWeapon = QString::fromUtf8(QByteArrayView(ChooseWeaponPrompt()));
 constexpr int kVisibleEntries = 8;
 // Each entry carries its list position, so that an offer of the search,
 // which lists only some entries, still leads to its own entry.
@@ -36,10 +36,8 @@ QStandardItemModel *EntriesModel(ListEntries entries, QObject *parent)
         item->setData(static_cast<int>(items.size()), kPositionRole);
         items << item;
     };
-    for (const std::string_view weapon : WeaponTable::Names())
-        add(QString::fromUtf8(weapon.data(), static_cast<qsizetype>(weapon.size())));
-    if (entries == ListEntries::WithEmptyEntry)
-        add(QString());
+    for (const std::string_view text : ListEntryTexts(entries))
+        add(QString::fromUtf8(QByteArrayView(text)));
     auto *model = new QStandardItemModel(parent);
     // All entries go in at once: the list then handles one insertion
     // instead of one for every weapon.

@@ -24,6 +24,11 @@ export NODE_PATH=/usr/share/nodejs
 
 targets=(klingenmass_core_module)
 [ "$mode" = test ] && targets+=(core_tests)
+# A build folder set up from web/ alone, as the page was built before it joined
+# the root build, cannot be configured from the root: it starts afresh.
+if [ -f build/wasm/CMakeCache.txt ] && ! grep -qx "CMAKE_HOME_DIRECTORY:INTERNAL=$PWD" build/wasm/CMakeCache.txt; then
+    rm -rf build/wasm
+fi
 # emcmake announces its cmake line on stderr; only real complaints go through.
 emcmake cmake -S . -B build/wasm -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null 2> >(grep -v "^configure: " >&2)
 if ! build_output=$(cmake --build build/wasm --target "${targets[@]}" 2>&1); then

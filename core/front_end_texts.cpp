@@ -3,7 +3,7 @@
 
 #include "weapon_table.h"
 
-#include <cstdint>
+#include <cstddef>
 
 namespace klingenmass {
 
@@ -14,6 +14,19 @@ constexpr std::string_view kStartupNotice = "Klingenmass\n\n"
                                             "Geschrieben von den Klingenmass-Entwicklern.";
 constexpr std::string_view kBrowserNote =
     "Diese Ausgabe läuft ganz im Browser, auch ohne Netz; nichts wird gespeichert.";
+
+// In the order of NamedControl.
+constexpr std::array<std::string_view, 9> kAccessibleNames{"Attackewert Waffe 1",
+                                                           "Paradewert Waffe 1",
+                                                           "Attackewert Waffe 2",
+                                                           "Paradewert Waffe 2",
+                                                           "Waffe 1",
+                                                           "Waffe 2",
+                                                           "Name Seite 1",
+                                                           "Name Seite 2",
+                                                           "Vergleichsliste"};
+
+static_assert(kAccessibleNames.size() == static_cast<std::size_t>(NamedControl::SG1) + 1);
 
 // Beyond Unicode, so that a byte that starts no valid UTF-8 sequence matches
 // only the same byte.
@@ -125,27 +138,7 @@ bool SearchOffers(std::string_view entryText, std::string_view typed)
 
 std::string_view AccessibleName(NamedControl control)
 {
-    switch (control) {
-    case NamedControl::Edit1:
-        return "Attackewert Waffe 1";
-    case NamedControl::Edit2:
-        return "Paradewert Waffe 1";
-    case NamedControl::Edit3:
-        return "Attackewert Waffe 2";
-    case NamedControl::Edit4:
-        return "Paradewert Waffe 2";
-    case NamedControl::C1:
-        return "Waffe 1";
-    case NamedControl::C2:
-        return "Waffe 2";
-    case NamedControl::ComboBox1:
-        return "Name Seite 1";
-    case NamedControl::ComboBox2:
-        return "Name Seite 2";
-    case NamedControl::SG1:
-        return "Vergleichsliste";
-    }
-    return {};
+    return kAccessibleNames[static_cast<std::size_t>(control)];
 }
 
 std::string HeaderAccessibleText(const ComparisonLog &log, LogColumn column)

@@ -68,9 +68,9 @@ Decoded DecodeAt(std::string_view text, std::size_t at)
     return {character, length};
 }
 
-// Small letters for every capital whose small letter a weapon's name can
-// hold: the Latin letters with their Western European accents, and the
-// capital sharp s, Kelvin and Ångström signs that stand for ß, k and å.
+// Small letters for every letter that case folding turns into one a weapon's
+// name can hold: the Latin capitals with their Western European accents, the
+// capital sharp s, the Kelvin and Ångström signs, and the long s.
 char32_t SmallLetter(char32_t character)
 {
     if ((character >= U'A' && character <= U'Z') ||
@@ -83,6 +83,8 @@ char32_t SmallLetter(char32_t character)
         return U'k';
     case U'\u212B':
         return U'å';
+    case U'\u017F':
+        return U's';
     default:
         return character;
     }

@@ -11,10 +11,13 @@
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QList>
+#include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QTextDocument>
 #include <QToolTip>
 #include <QWheelEvent>
+
+#include <string>
 
 namespace klingenmass {
 
@@ -59,8 +62,29 @@ int TextRoom(const QLineEdit &field)
 
 } // namespace
 
+// The entries of the list that the core's search rule offers for the typed text.
+class OfferedEntries : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+    void Search(const QString &typed)
+    {
+        typed_ = typed.toStdString();
+        invalidateFilter();
+    }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex &parent) const override
+    {
+        return SearchOffers(sourceModel()->index(row, 0, parent).data().toString().toStdString(), typed_);
+    }
+
+private:
+    std::string typed_;
+};
+
 WeaponList::WeaponList(QWidget *parent, ListEntries entries)
-    : QComboBox(parent), entries_(entries), search_(new QCompleter(this))
+    : QComboBox(parent), entries_(entries), search_(new QCompleter(this)), offers_(new OfferedEntries(this))
 {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
@@ -90,10 +114,11 @@ void WeaponList::SetUpSearch()
 {
     lineEdit()->setCompleter(nullptr);
 
-    search_->setModel(model());
+    // The popup lists whatever the offers hold: the completer's own prefix
+    // stays empty, so its own matching lets every offer through.
+    offers_->setSourceModel(model());
+    search_->setModel(offers_);
     search_->setCompletionMode(QCompleter::PopupCompletion);
-    search_->setFilterMode(Qt::MatchContains);
-    search_->setCaseSensitivity(Qt::CaseInsensitive);
     search_->setMaxVisibleItems(kVisibleEntries);
     search_->setWidget(lineEdit());
     search_->popup()->viewport()->installEventFilter(this);
@@ -105,7 +130,7 @@ void WeaponList::Typed(const QString &text)
     if (text.isEmpty()) {
         search_->popup()->hide();
     } else {
-        search_->setCompletionPrefix(text);
+        offers_->Search(text);
         search_->complete();
     }
     // Pasting a text over the same text is no change: the values typed by

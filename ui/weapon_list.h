@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// A weapon list: the table's names to choose from, a search that offers every
-// weapon whose name contains the typed text, and one change event for every
-// choice and every edit the user makes.
+// A weapon list: the table's names to choose from, a search that offers the
+// entries the core's search rule picks for the typed text, and one change
+// event for every choice and every edit the user makes.
 
 #include "weapon_choice.h"
 
@@ -13,6 +13,8 @@
 class QCompleter;
 
 namespace klingenmass {
+
+class OfferedEntries;
 
 class WeaponList : public QComboBox {
     Q_OBJECT
@@ -45,6 +47,7 @@ private:
 
     const ListEntries entries_;
     QCompleter *const search_;
+    OfferedEntries *const offers_;
     int chosen_ = -1;
     QString reportedText_;
 };

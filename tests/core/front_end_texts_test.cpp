@@ -39,6 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SearchCase{"capital_sharp_s", "Großer Sklaventod", "GROẞ", true},
                       SearchCase{"double_s_is_no_sharp_s", "Großer Sklaventod", "gross", false},
                       SearchCase{"kelvin_sign_is_a_k", "Knüppel           ", "\u212Anüp", true},
+                      SearchCase{"long_s_is_an_s", "Kusliker Säbel", "\u017Fäbel", true},
                       SearchCase{"blanks_count", "Pike (zweihändig)", "e (z", true},
                       SearchCase{"not_contained", "Pike (zweihändig)", "piken", false},
                       SearchCase{"empty_text_offers_all", "Pike (zweihändig)", "", true},

@@ -84,7 +84,7 @@ private:
 };
 
 WeaponList::WeaponList(QWidget *parent, ListEntries entries)
-    : QComboBox(parent), entries_(entries), search_(new QCompleter(this)), offers_(new OfferedEntries(this))
+    : QComboBox(parent), entries_(entries), search_(new QCompleter(this))
 {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
@@ -114,10 +114,6 @@ void WeaponList::SetUpSearch()
 {
     lineEdit()->setCompleter(nullptr);
 
-    // The popup lists whatever the offers hold: the completer's own prefix
-    // stays empty, so its own matching lets every offer through.
-    offers_->setSourceModel(model());
-    search_->setModel(offers_);
     search_->setCompletionMode(QCompleter::PopupCompletion);
     search_->setMaxVisibleItems(kVisibleEntries);
     search_->setWidget(lineEdit());
@@ -125,12 +121,24 @@ void WeaponList::SetUpSearch()
     connect(search_, qOverload<const QModelIndex &>(&QCompleter::activated), this, &WeaponList::TakeOffer);
 }
 
+// The popup lists whatever the offers hold: the completer's own prefix stays
+// empty, so its own matching lets every offer through.
+OfferedEntries &WeaponList::Offers()
+{
+    if (!offers_) {
+        offers_ = new OfferedEntries(this);
+        offers_->setSourceModel(model());
+        search_->setModel(offers_);
+    }
+    return *offers_;
+}
+
 void WeaponList::Typed(const QString &text)
 {
     if (text.isEmpty()) {
         search_->popup()->hide();
     } else {
-        offers_->Search(text);
+        Offers().Search(text);
         search_->complete();
     }
     // Pasting a text over the same text is no change: the values typed by

@@ -38,6 +38,7 @@ protected:
 private:
     void Fill(ListEntries entries);
     void SetUpSearch();
+    OfferedEntries &Offers();
     void Typed(const QString &text);
     void TakeOffer(const QModelIndex &offer);
     void Chosen();
@@ -47,7 +48,8 @@ private:
 
     const ListEntries entries_;
     QCompleter *const search_;
-    OfferedEntries *const offers_;
+    // Set up on the first search, not while the window starts.
+    OfferedEntries *offers_ = nullptr;
     int chosen_ = -1;
     QString reportedText_;
 };

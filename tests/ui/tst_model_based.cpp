@@ -7,7 +7,6 @@
 
 #include "expected_window.h"
 #include "gui_test_main.h"
-#include "message_box_watcher.h"
 #include "modal_answerer.h"
 #include "user_session.h"
 #include "user_steps.h"

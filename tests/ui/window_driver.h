@@ -17,7 +17,7 @@ class QWidget;
 class WindowDriver {
 public:
     // Constructs the window (its notice is answered by a running
-    // MessageBoxWatcher), shows it and waits until it has the focus.
+    // ModalAnswerer), shows it and waits until it has the focus.
     bool Start();
     void Stop() { window_.reset(); }
 

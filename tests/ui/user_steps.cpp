@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "user_steps.h"
 
-#include "user_session.h"
+#include "window_driver.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -440,8 +440,8 @@ StepOutcome StepPlayer::Play(const Step &step)
     case StepKind::TabWalk:
         if (expected_.Active())
             for (int press = 0; press < step.tabPresses; ++press) {
-                session_.Key(step.backwards ? Qt::Key_Backtab : Qt::Key_Tab,
-                             step.backwards ? Qt::ShiftModifier : Qt::NoModifier);
+                driver_.Key(step.backwards ? Qt::Key_Backtab : Qt::Key_Tab,
+                            step.backwards ? Qt::ShiftModifier : Qt::NoModifier);
                 expected_.Tab(step.backwards);
             }
         break;
@@ -450,7 +450,7 @@ StepOutcome StepPlayer::Play(const Step &step)
         break;
     case StepKind::ReturnToWindow:
         if (!expected_.Active()) {
-            session_.ReturnToWindow();
+            driver_.ReturnToWindow();
             expected_.SetActive(true);
         }
         break;
@@ -464,10 +464,10 @@ StepOutcome StepPlayer::Play(const Step &step)
         Close(step);
         break;
     }
-    session_.SettleEvents();
+    driver_.SettleEvents();
     // After a message box the focus is wherever the window system put it.
     if (!outcome_.boxes.isEmpty() || outcome_.fileDialogs > 0)
-        expected_.SetActive(session_.WindowActive());
+        expected_.SetActive(driver_.WindowActive());
     return outcome_;
 }
 
@@ -482,8 +482,8 @@ void StepPlayer::TabTo(Control control)
 {
     const int presses = expected_.TabsTo(control);
     for (int press = 0; press < std::abs(presses); ++press) {
-        session_.Key(presses > 0 ? Qt::Key_Tab : Qt::Key_Backtab,
-                     presses > 0 ? Qt::NoModifier : Qt::ShiftModifier);
+        driver_.Key(presses > 0 ? Qt::Key_Tab : Qt::Key_Backtab,
+                    presses > 0 ? Qt::NoModifier : Qt::ShiftModifier);
         expected_.Tab(presses < 0);
     }
 }
@@ -500,7 +500,7 @@ int StepPlayer::ChosenOrGiven(int list, const Step &step) const
 // none may start anywhere.
 void StepPlayer::CheckPopup(int list)
 {
-    QAbstractItemView *popup = session_.OpenPopupList();
+    QAbstractItemView *popup = driver_.OpenPopupList();
     if (!popup) {
         outcome_.difference = QStringLiteral("%1 did not open").arg(ControlName(ListControl(list)));
         return;
@@ -516,20 +516,20 @@ void StepPlayer::CheckPopup(int list)
 void StepPlayer::CloseOffers()
 {
     if (QApplication::activePopupWidget())
-        session_.Key(Qt::Key_Escape);
-    session_.SettleEvents();
+        driver_.Key(Qt::Key_Escape);
+    driver_.SettleEvents();
 }
 
 void StepPlayer::ChooseByMouse(const Step &step)
 {
     const int list = step.list;
     const int position = ChosenOrGiven(list, step);
-    session_.OpenListByMouse(list);
+    driver_.OpenListByMouse(ControlName(ListControl(list)));
     expected_.Click(ListControl(list));
     CheckPopup(list);
     if (!outcome_.difference.isEmpty())
         return;
-    if (!session_.ClickOffer(session_.OpenPopupList(), position))
+    if (!driver_.ClickOffer(driver_.OpenPopupList(), position))
         outcome_.difference = QStringLiteral("the list stayed open after a click on an entry");
     expected_.Choose(list, position);
 }
@@ -542,20 +542,20 @@ void StepPlayer::ChooseByKeys(const Step &step)
     const int position = ChosenOrGiven(list, step);
     TabTo(ListControl(list));
     if (step.altDown)
-        session_.Key(Qt::Key_Down, Qt::AltModifier);
+        driver_.Key(Qt::Key_Down, Qt::AltModifier);
     else
-        session_.Key(Qt::Key_F4);
-    session_.WaitForPopupShown();
+        driver_.Key(Qt::Key_F4);
+    driver_.WaitForPopupShown();
     CheckPopup(list);
     if (!outcome_.difference.isEmpty())
         return;
     const int last = static_cast<int>(ExpectedWindow::ListEntries(list).size()) - 1;
     const bool fromTop = position <= last / 2;
-    session_.Key(fromTop ? Qt::Key_Home : Qt::Key_End);
+    driver_.Key(fromTop ? Qt::Key_Home : Qt::Key_End);
     for (int press = 0; press < (fromTop ? position : last - position); ++press)
-        session_.Key(fromTop ? Qt::Key_Down : Qt::Key_Up);
-    session_.Key(Qt::Key_Return);
-    if (!session_.PopupsClosed())
+        driver_.Key(fromTop ? Qt::Key_Down : Qt::Key_Up);
+    driver_.Key(Qt::Key_Return);
+    if (!driver_.PopupsClosed())
         outcome_.difference = QStringLiteral("the list stayed open after Return");
     expected_.Choose(list, position);
 }
@@ -566,7 +566,7 @@ void StepPlayer::ArrowKeys(const Step &step)
         return;
     TabTo(ListControl(step.list));
     for (int press = 0; press < std::abs(step.arrowPresses); ++press) {
-        session_.Key(step.arrowPresses > 0 ? Qt::Key_Down : Qt::Key_Up);
+        driver_.Key(step.arrowPresses > 0 ? Qt::Key_Down : Qt::Key_Up);
         expected_.Step(step.list, step.arrowPresses > 0 ? 1 : -1);
     }
 }
@@ -574,15 +574,15 @@ void StepPlayer::ArrowKeys(const Step &step)
 // Select all, then type over it; every key that changes the text is an edit.
 bool StepPlayer::Retype(Control control, const QString &text)
 {
-    session_.Click(control);
+    driver_.Click(ControlName(control));
     expected_.Click(control);
     if (!expected_.Active())
         return false;
-    session_.Key(Qt::Key_A, Qt::ControlModifier);
+    driver_.Key(Qt::Key_A, Qt::ControlModifier);
     if (text.isEmpty())
-        session_.Key(Qt::Key_Backspace);
+        driver_.Key(Qt::Key_Backspace);
     else
-        session_.Type(text);
+        driver_.Type(text);
     return true;
 }
 
@@ -594,8 +594,8 @@ void StepPlayer::Search(const Step &step)
     for (qsizetype length = 1; length <= step.text.size(); ++length)
         expected_.EditListText(list, step.text.left(length));
     const QList<int> offers = expected_.Offers(list, step.text);
-    session_.WaitForPopupShown();
-    QAbstractItemView *popup = session_.OpenPopupList();
+    driver_.WaitForPopupShown();
+    QAbstractItemView *popup = driver_.OpenPopupList();
     QStringList shown;
     if (popup)
         for (int row = 0; row < popup->model()->rowCount(); ++row)
@@ -615,10 +615,10 @@ void StepPlayer::Search(const Step &step)
     const int offer = step.offer % static_cast<int>(offers.size());
     if (!step.clickOffer) {
         for (int press = 0; press <= offer; ++press)
-            session_.Key(Qt::Key_Down);
-        session_.Key(Qt::Key_Return);
+            driver_.Key(Qt::Key_Down);
+        driver_.Key(Qt::Key_Return);
     }
-    if (!(step.clickOffer ? session_.ClickOffer(popup, offer) : session_.PopupsClosed()))
+    if (!(step.clickOffer ? driver_.ClickOffer(popup, offer) : driver_.PopupsClosed()))
         outcome_.difference = QStringLiteral("the offers stayed open after one was taken");
     expected_.Choose(list, offers[offer]);
 }
@@ -640,12 +640,12 @@ void StepPlayer::Wheel(const Step &step)
 {
     const Control list = ListControl(step.list);
     if (step.clickFirst) {
-        session_.Click(list);
+        driver_.Click(ControlName(list));
         expected_.Click(list);
     }
     if (expected_.HasFocus(list) && !expected_.MarkKnown(step.list))
         return;
-    session_.Wheel(list, step.wheelNotches);
+    driver_.Wheel(ControlName(list), step.wheelNotches);
     if (expected_.HasFocus(list))
         for (int notch = 0; notch < std::abs(step.wheelNotches); ++notch)
             expected_.Step(step.list, step.wheelNotches > 0 ? -1 : 1);
@@ -669,12 +669,12 @@ void StepPlayer::Paste(const Step &step)
     QGuiApplication::clipboard()->setText(step.text);
     expected_.SetClipboard(step.text);
     const Control target = PasteTarget(step.pasteTarget);
-    session_.Click(target);
+    driver_.Click(ControlName(target));
     expected_.Click(target);
     if (!expected_.Active())
         return;
-    session_.Key(Qt::Key_A, Qt::ControlModifier);
-    session_.Key(Qt::Key_V, Qt::ControlModifier);
+    driver_.Key(Qt::Key_A, Qt::ControlModifier);
+    driver_.Key(Qt::Key_V, Qt::ControlModifier);
     if (step.pasteTarget < 4)
         Expect(expected_.PasteValue(step.pasteTarget, step.text));
     else if (step.pasteTarget < 6)
@@ -687,13 +687,13 @@ void StepPlayer::Paste(const Step &step)
 void StepPlayer::Press(Control button, const Step &step)
 {
     if (step.pressWay == 0) {
-        session_.Click(button);
+        driver_.Click(ControlName(button));
         expected_.Click(button);
     } else {
         if (!expected_.Active())
             return;
         TabTo(button);
-        session_.Key(step.pressWay % 2 ? Qt::Key_Return : Qt::Key_Space);
+        driver_.Key(step.pressWay % 2 ? Qt::Key_Return : Qt::Key_Space);
     }
     if (button == Control::Button1)
         Expect(expected_.Compute());
@@ -705,9 +705,9 @@ void StepPlayer::Press(Control button, const Step &step)
 void StepPlayer::Series(const Step &step)
 {
     for (int round = 0; round < step.rounds; ++round) {
-        session_.Click(Control::Button2);
+        driver_.Click(ControlName(Control::Button2));
         expected_.NewComparison();
-        session_.Click(Control::Button1);
+        driver_.Click(ControlName(Control::Button1));
         Expect(expected_.Compute());
     }
     expected_.Click(Control::Button1);
@@ -720,7 +720,7 @@ void StepPlayer::PressFocusedButton(const Step &step)
     const Control focus = expected_.Focus();
     if (focus != Control::Button1 && focus != Control::Button2 && focus != Control::BitBtn1)
         return;
-    session_.Key(step.space ? Qt::Key_Space : Qt::Key_Return);
+    driver_.Key(step.space ? Qt::Key_Space : Qt::Key_Return);
     if (focus == Control::Button1)
         Expect(expected_.Compute());
     else if (focus == Control::Button2)
@@ -768,7 +768,7 @@ QPoint SectionCentre(const QHeaderView *header, int section)
 // A rectangle of the log chosen on screen, then Ctrl+C.
 void StepPlayer::Copy(const Step &step)
 {
-    auto *view = qobject_cast<QTableView *>(session_.LogView());
+    auto *view = qobject_cast<QTableView *>(driver_.LogView());
     if (!view) {
         outcome_.difference = QStringLiteral("the log is not a table view");
         return;
@@ -794,38 +794,37 @@ void StepPlayer::Copy(const Step &step)
             QTest::mouseRelease(view->viewport(), Qt::LeftButton, {},
                                 CellCentre(view, selection.lastRow, selection.lastColumn));
         } else {
-            session_.ClickAt(view->viewport(), CellCentre(view, selection.firstRow, selection.firstColumn));
-            session_.ClickAt(view->viewport(), CellCentre(view, selection.lastRow, selection.lastColumn),
-                             Qt::ShiftModifier);
+            driver_.ClickAt(view->viewport(), CellCentre(view, selection.firstRow, selection.firstColumn));
+            driver_.ClickAt(view->viewport(), CellCentre(view, selection.lastRow, selection.lastColumn),
+                            Qt::ShiftModifier);
         }
         break;
     case 1:
         selection.start = LogSelection::Start::RowLabel;
-        session_.ClickAt(view->verticalHeader()->viewport(),
-                         SectionCentre(view->verticalHeader(), selection.firstRow - 1));
-        session_.ClickAt(view->verticalHeader()->viewport(),
-                         SectionCentre(view->verticalHeader(), selection.lastRow - 1), Qt::ShiftModifier);
+        driver_.ClickAt(view->verticalHeader()->viewport(),
+                        SectionCentre(view->verticalHeader(), selection.firstRow - 1));
+        driver_.ClickAt(view->verticalHeader()->viewport(),
+                        SectionCentre(view->verticalHeader(), selection.lastRow - 1), Qt::ShiftModifier);
         break;
     case 2:
         selection.start = LogSelection::Start::ColumnHeader;
-        session_.ClickAt(view->horizontalHeader()->viewport(),
-                         SectionCentre(view->horizontalHeader(), selection.firstColumn - 1));
-        session_.ClickAt(view->horizontalHeader()->viewport(),
-                         SectionCentre(view->horizontalHeader(), selection.lastColumn - 1),
-                         Qt::ShiftModifier);
+        driver_.ClickAt(view->horizontalHeader()->viewport(),
+                        SectionCentre(view->horizontalHeader(), selection.firstColumn - 1));
+        driver_.ClickAt(view->horizontalHeader()->viewport(),
+                        SectionCentre(view->horizontalHeader(), selection.lastColumn - 1), Qt::ShiftModifier);
         break;
     default:
         selection.start = LogSelection::Start::Everything;
         if (step.dragOrCtrlA) {
-            session_.ClickAt(view->viewport(), CellCentre(view, shown.first, 1));
+            driver_.ClickAt(view->viewport(), CellCentre(view, shown.first, 1));
             expected_.Click(Control::SG1);
             if (!expected_.Active())
                 return;
-            session_.Key(Qt::Key_A, Qt::ControlModifier);
+            driver_.Key(Qt::Key_A, Qt::ControlModifier);
         } else {
             // The corner takes no focus: the user clicks into the log first.
-            session_.ClickAt(view->viewport(), CellCentre(view, shown.first, 1));
-            session_.ClickAt(view->findChild<QAbstractButton *>(), QPoint(2, 2));
+            driver_.ClickAt(view->viewport(), CellCentre(view, shown.first, 1));
+            driver_.ClickAt(view->findChild<QAbstractButton *>(), QPoint(2, 2));
         }
         break;
     }
@@ -837,20 +836,20 @@ void StepPlayer::Copy(const Step &step)
         std::swap(selection.firstRow, selection.lastRow);
     if (selection.firstColumn > selection.lastColumn)
         std::swap(selection.firstColumn, selection.lastColumn);
-    session_.Key(Qt::Key_C, Qt::ControlModifier);
+    driver_.Key(Qt::Key_C, Qt::ControlModifier);
     expected_.Copy(selection);
 }
 
 void StepPlayer::Save(const Step &step)
 {
     const QString path = folder_ + QStringLiteral("/log%1.csv").arg(step.fileNumber);
-    session_.Click(Control::SG1);
+    driver_.Click(ControlName(Control::SG1));
     expected_.Click(Control::SG1);
     if (!expected_.Active())
         return;
     answerer_.SaveAs(path, step.replace);
     const bool exists = files_.contains(path);
-    session_.Key(Qt::Key_S, Qt::ControlModifier);
+    driver_.Key(Qt::Key_S, Qt::ControlModifier);
     outcome_.fileDialogs = 1;
     if (exists)
         outcome_.boxes << ExpectedBox{QString(), QMessageBox::Warning, false, true};
@@ -863,9 +862,9 @@ void StepPlayer::Close(const Step &step)
     if (step.altS) {
         if (!expected_.Active())
             return;
-        session_.Key(Qt::Key_S, Qt::AltModifier);
+        driver_.Key(Qt::Key_S, Qt::AltModifier);
     } else {
-        session_.Click(Control::BitBtn1);
+        driver_.Click(ControlName(Control::BitBtn1));
     }
     outcome_.closed = true;
 }

@@ -11,7 +11,7 @@
 #include <QMap>
 #include <QString>
 
-class UserSession;
+class WindowDriver;
 
 enum class StepKind {
     ChooseByMouse,
@@ -99,10 +99,9 @@ class StepPlayer {
 public:
     // Saved files outlive a window: files holds what each save should have
     // left, by path, across restarts of the program.
-    StepPlayer(UserSession &session, ExpectedWindow &expected, ModalAnswerer &answerer, QString folder,
+    StepPlayer(WindowDriver &driver, ExpectedWindow &expected, ModalAnswerer &answerer, QString folder,
                QMap<QString, QByteArray> &files)
-        : session_(session), expected_(expected), answerer_(answerer), folder_(std::move(folder)),
-          files_(files)
+        : driver_(driver), expected_(expected), answerer_(answerer), folder_(std::move(folder)), files_(files)
     {
     }
 
@@ -132,7 +131,7 @@ private:
     void Expect(const std::optional<ExpectedBox> &box);
     bool Retype(Control control, const QString &text);
 
-    UserSession &session_;
+    WindowDriver &driver_;
     ExpectedWindow &expected_;
     ModalAnswerer &answerer_;
     QString folder_;

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "log_clipboard.h"
+#include "log_saving.h"
+
 #include <QTableView>
 
 #include <cstdint>
@@ -28,14 +31,7 @@ public:
     void ShowComputed(const ComputeResult &result);
     void ShowNextRow();
 
-    // A selection made on the cells brings neither labels nor headers along;
-    // one made on the row labels brings the labels, one made on the column
-    // headers the headers, and selecting everything (the corner, Ctrl+A or
-    // the menu) the header and every row up to the last comparison.
-    QString SelectionText() const;
-    void CopySelection();
     void selectAll() override;
-    void SaveAs();
 
 protected:
     bool event(QEvent *event) override;
@@ -48,22 +44,19 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    enum class SelectionStart { Cells, RowLabels, ColumnHeaders, Everything };
-
     void SetUpHeaders();
     void SetUpLook();
     void AddActions();
     void Reveal(std::int64_t row);
     void MoveMark();
     void PaintFocusFrame();
-    void Save(const QString &path);
 
     const ComparisonLog &log_;
     LogModel *const model_;
     SelectionStart selectionStart_ = SelectionStart::Cells;
     // The row whose label carries the mark of the current comparison.
     std::int64_t markedRow_ = 0;
-    QString lastSavePath_;
+    LogSaving saving_;
 };
 
 } // namespace klingenmass

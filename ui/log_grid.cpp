@@ -2,20 +2,15 @@
 #include "log_grid.h"
 
 #include "comparison_log.h"
-#include "log_export.h"
 #include "log_model.h"
 #include "platform.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSaveFile>
-#include <QStandardPaths>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 
@@ -110,23 +105,10 @@ void FixSections(QHeaderView *header, int size)
     header->setDefaultSectionSize(size);
 }
 
-QString SaveError(const QSaveFile &file)
-{
-    switch (file.error()) {
-    case QFileDevice::OpenError:
-    case QFileDevice::PermissionsError:
-        return QStringLiteral("Die Datei lässt sich dort nicht anlegen");
-    case QFileDevice::WriteError:
-    case QFileDevice::ResourceError:
-        return QStringLiteral("Beim Schreiben trat ein Fehler auf (Datenträger voll oder Datei zu groß?)");
-    default:
-        return QStringLiteral("Die alte Datei ließ sich nicht ersetzen");
-    }
-}
-
 } // namespace
 
-LogGrid::LogGrid(QWidget *parent, LogModel &model) : QTableView(parent), log_(model.Log()), model_(&model)
+LogGrid::LogGrid(QWidget *parent, LogModel &model)
+    : QTableView(parent), log_(model.Log()), model_(&model), saving_(model.Log())
 {
     setModel(model_);
     setItemDelegate(new CellPainter(this));
@@ -185,17 +167,20 @@ void LogGrid::SetUpLook()
 void LogGrid::AddActions()
 {
     const auto add = [this](const QString &text, QKeySequence::StandardKey key, Qt::ShortcutContext context,
-                            void (LogGrid::*handler)()) {
+                            auto handler) {
         auto *action = new QAction(text, this);
         action->setShortcut(key);
         action->setShortcutContext(context);
         action->setShortcutVisibleInContextMenu(true);
-        connect(action, &QAction::triggered, this, platform::Handler(this, handler));
+        connect(action, &QAction::triggered, this, [this, handler] { platform::RunHandler(this, handler); });
         addAction(action);
     };
-    add(QStringLiteral("Kopieren"), QKeySequence::Copy, Qt::WidgetShortcut, &LogGrid::CopySelection);
-    add(QStringLiteral("Alles auswählen"), QKeySequence::SelectAll, Qt::WidgetShortcut, &LogGrid::selectAll);
-    add(QStringLiteral("Speichern unter …"), QKeySequence::Save, Qt::WindowShortcut, &LogGrid::SaveAs);
+    add(QStringLiteral("Kopieren"), QKeySequence::Copy, Qt::WidgetShortcut,
+        [this] { CopySelection(log_, selectionModel()->selection(), selectionStart_); });
+    add(QStringLiteral("Alles auswählen"), QKeySequence::SelectAll, Qt::WidgetShortcut,
+        [this] { selectAll(); });
+    add(QStringLiteral("Speichern unter …"), QKeySequence::Save, Qt::WindowShortcut,
+        [this] { saving_.SaveAs(this); });
     setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
@@ -257,72 +242,6 @@ QItemSelectionModel::SelectionFlags LogGrid::selectionCommand(const QModelIndex 
     if (command.testFlag(QItemSelectionModel::Select))
         command |= QItemSelectionModel::Clear;
     return command;
-}
-
-QString LogGrid::SelectionText() const
-{
-    const QItemSelection selection = selectionModel()->selection();
-    if (selection.isEmpty())
-        return QString();
-    const QItemSelectionRange &selected = selection.first();
-    LogRange range{LogModel::LogRow(selected.top()), LogModel::LogRow(selected.bottom()),
-                   static_cast<LogColumn>(selected.left() + 1), static_cast<LogColumn>(selected.right() + 1)};
-    const bool wholeRows = selected.left() == 0 && selected.right() == model_->columnCount() - 1;
-    const bool wholeColumns = selected.top() == 0 && selected.bottom() == model_->rowCount() - 1;
-    if (selectionStart_ == SelectionStart::Everything && wholeRows && wholeColumns) {
-        range = FilledRange(log_);
-    } else if (selectionStart_ == SelectionStart::RowLabels && wholeRows) {
-        range.FirstColumn = LogColumn::Label;
-    } else if (selectionStart_ == SelectionStart::ColumnHeaders && wholeColumns) {
-        // The empty rows after the last comparison would only pad the copy.
-        range.FirstRow = 0;
-        range.LastRow = log_.LastWrittenRow();
-    }
-    return QString::fromStdString(LogText(log_, range, kTabSeparator));
-}
-
-void LogGrid::CopySelection()
-{
-    const QString text = SelectionText();
-    if (!text.isEmpty())
-        QGuiApplication::clipboard()->setText(text);
-}
-
-void LogGrid::SaveAs()
-{
-    if (lastSavePath_.isEmpty())
-        lastSavePath_ = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
-                        QStringLiteral("/Vergleichsliste.csv");
-    QFileDialog dialog(window(), QStringLiteral("Vergleichsliste speichern"), lastSavePath_,
-                       QStringLiteral("CSV-Dateien (*.csv);;Alle Dateien (*)"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(QStringLiteral("csv"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    lastSavePath_ = dialog.selectedFiles().first();
-    Save(lastSavePath_);
-}
-
-// Written beside the old file and put in its place only when complete, so a
-// failed write leaves any old file as it was.
-void LogGrid::Save(const QString &path)
-{
-    QSaveFile file(path);
-    const std::string contents = CsvFile(log_);
-    const auto size = static_cast<qint64>(contents.size());
-    // A write cut short (a full disk, a file-size limit) can go unreported
-    // until the data reaches the disk; then the size tells.
-    const bool whole = file.open(QIODevice::WriteOnly) && file.write(contents.data(), size) == size &&
-                       file.flush() && file.size() == size;
-    if (!whole)
-        file.cancelWriting();
-    if (file.commit())
-        return;
-    platform::ShowErrorBox(this,
-                           QStringLiteral("Die Vergleichsliste konnte nicht als „%1“ gespeichert werden: %2")
-                               .arg(QDir::toNativeSeparators(path), SaveError(file)));
 }
 
 bool LogGrid::event(QEvent *event)

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "log_clipboard.h"
+#include "log_saving.h"
+
 #include <QTableView>
 
 namespace klingenmass {
@@ -21,14 +24,7 @@ public:
 
     LogGrid(QWidget *parent, LogModel &model);
 
-    // A selection made on the cells brings neither labels nor headers along;
-    // one made on the row labels brings the labels, one made on the column
-    // headers the headers, and selecting everything (the corner, Ctrl+A or
-    // the menu) the header and every row up to the last comparison.
-    QString SelectionText() const;
-    void CopySelection();
     void selectAll() override;
-    void SaveAs();
 
 protected:
     bool event(QEvent *event) override;
@@ -41,8 +37,6 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    enum class SelectionStart { Cells, RowLabels, ColumnHeaders, Everything };
-
     void SetUpHeaders();
     void SetUpLook();
     void AddActions();
@@ -50,12 +44,11 @@ private:
     void Reveal(int modelRow);
     void ShowMark(int modelRow);
     void PaintFocusFrame();
-    void Save(const QString &path);
 
     const ComparisonLog &log_;
     LogModel *const model_;
     SelectionStart selectionStart_ = SelectionStart::Cells;
-    QString lastSavePath_;
+    LogSaving saving_;
 };
 
 } // namespace klingenmass

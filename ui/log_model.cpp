@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "log_model.h"
 
-#include "comparison_log.h"
 #include "front_end_texts.h"
 
 #include <QBrush>

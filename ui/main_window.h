@@ -18,8 +18,8 @@ class QSessionManager;
 
 namespace klingenmass {
 
-class ComparisonLog;
 class LogGrid;
+class LogModel;
 class WeaponList;
 
 class TKlingenmass : public QWidget {
@@ -45,7 +45,7 @@ private:
     void SetTabOrder();
     void DescribeForScreenReaders();
     void ExplainControls();
-    void ShowWeaponValues(int position, QLineEdit *attackBox, QLineEdit *parryBox);
+    void ShowWeaponValues(const WeaponList &list, QLineEdit *attackBox, QLineEdit *parryBox);
     bool MayClose();
     void CommitData(QSessionManager &manager);
 
@@ -60,7 +60,7 @@ private:
 
     // Which row the next comparison goes to, whether it may be computed now,
     // and what every row holds; the grid shows it.
-    const std::unique_ptr<ComparisonLog> log_;
+    LogModel *const log_;
 
     // Set before any control is made: each control then takes the window's
     // font when it is created instead of having it pushed to it afterwards,

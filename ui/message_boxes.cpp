@@ -40,16 +40,9 @@ void ShowMessage(QWidget *parent, const QString &text)
     ShowBox(parent, QMessageBox::NoIcon, text);
 }
 
-QString ErrorBoxText(const QString &message)
-{
-    if (!message.isEmpty() && message.back() > QLatin1Char('.'))
-        return message + QLatin1Char('.');
-    return message;
-}
-
 void ShowErrorBox(QWidget *parent, const QString &message)
 {
-    ShowBox(parent, QMessageBox::Critical, ErrorBoxText(message));
+    ShowBox(parent, QMessageBox::Critical, QString::fromStdString(ErrorBoxText(message.toStdString())));
 }
 
 QString Isolated(const QString &userText)

@@ -4,7 +4,7 @@
 // every message and dialog, and the whole frame lies on the screen.
 
 #include "gui_test_main.h"
-#include "message_box_watcher.h"
+#include "modal_answerer.h"
 #include "window_driver.h"
 
 #include <QApplication>
@@ -250,7 +250,7 @@ void DesktopSessionTest::initTestCase()
 // The start-up notice is answered; every later message is the test's own to answer.
 void DesktopSessionTest::init()
 {
-    auto notices = std::make_unique<MessageBoxWatcher>();
+    auto notices = std::make_unique<ModalAnswerer>();
     QVERIFY(driver_.Start());
 }
 

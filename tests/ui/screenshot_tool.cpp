@@ -1,18 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Logs a few comparisons (three, or as many as asked for) as a user would and
-// saves a picture of the window, for the README and the desktop metadata.
-// scripts/screenshots.sh runs it on Xvfb.
+// saves a picture of the window, for the README and the desktop metadata; or,
+// asked for "frage", a picture of the whole screen while the question before
+// closing is up. scripts/screenshots.sh runs it on Xvfb, the question under
+// openbox.
 #include "modal_answerer.h"
 #include "platform.h"
 #include "window_driver.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QMessageBox>
 #include <QPixmap>
+#include <QScreen>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <memory>
 
 namespace {
 
@@ -41,21 +47,48 @@ void LogSampleComparisons(const WindowDriver &driver, int comparisons)
     }
 }
 
+// The screen as the X server holds it, window frames included, once the
+// question has the focus; the question is then cancelled.
+bool SaveCloseQuestion(const WindowDriver &driver, const QString &path)
+{
+    bool saved = false;
+    int ticksActive = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        // One more tick after it took the focus, for the frame to show it.
+        if (!box || !box->isActiveWindow() || ++ticksActive < 2)
+            return;
+        poll.stop();
+        saved = box->screen()->grabWindow(0).save(path);
+        box->reject();
+    });
+    poll.start(50);
+    driver.Click("BitBtn1");
+    return saved;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    const int comparisons = argc == 3 ? std::atoi(argv[2]) : static_cast<int>(std::size(kSamples));
-    if ((argc != 2 && argc != 3) || comparisons < 1) {
-        std::fputs("Aufruf: Klingenmass.screenshot BILD.png [VERGLEICHE]\n", stderr);
+    const int comparisons = argc >= 3 ? std::atoi(argv[2]) : static_cast<int>(std::size(kSamples));
+    const bool question = argc == 4 && QByteArray(argv[3]) == "frage";
+    if (argc < 2 || argc > 4 || comparisons < 1 || (argc == 4 && !question)) {
+        std::fputs("Aufruf: Klingenmass.screenshot BILD.png [VERGLEICHE [frage]]\n", stderr);
         return 2;
     }
     klingenmass::platform::PrepareApplication(application);
-    ModalAnswerer answerer;
+    const QString path = QString::fromLocal8Bit(argv[1]);
+    auto answerer = std::make_unique<ModalAnswerer>();
     WindowDriver driver;
     if (!driver.Start())
         return 1;
     LogSampleComparisons(driver, comparisons);
-    return driver.Window()->grab().save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
+    if (question) {
+        answerer.reset();
+        return SaveCloseQuestion(driver, path) ? 0 : 1;
+    }
+    return driver.Window()->grab().save(path) ? 0 : 1;
 }

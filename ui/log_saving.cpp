@@ -31,20 +31,6 @@ QString NotWritten()
     return QStringLiteral("Beim Schreiben trat ein Fehler auf (Datenträger voll oder Datei zu groß?)");
 }
 
-QString SaveError(const QSaveFile &file)
-{
-    switch (file.error()) {
-    case QFileDevice::OpenError:
-    case QFileDevice::PermissionsError:
-        return NotCreated();
-    case QFileDevice::WriteError:
-    case QFileDevice::ResourceError:
-        return NotWritten();
-    default:
-        return QStringLiteral("Die alte Datei ließ sich nicht ersetzen");
-    }
-}
-
 bool IsWorkbook(const QString &path)
 {
     return QFileInfo(path).suffix().compare(QStringLiteral("xlsx"), Qt::CaseInsensitive) == 0;
@@ -56,13 +42,14 @@ bool IsWorkbook(const QString &path)
 QString Replace(const QString &path, const QByteArray &contents)
 {
     QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return NotCreated();
     // A write cut short (a full disk, a file-size limit) can go unreported
-    // until the data reaches the disk; then the size tells.
-    const bool whole = file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size() &&
-                       file.flush() && file.size() == contents.size();
-    if (!whole)
-        file.cancelWriting();
-    return file.commit() ? QString() : SaveError(file);
+    // until the data reaches the disk; then the size tells. The unfinished
+    // file beside the old one goes with the QSaveFile.
+    if (file.write(contents) != contents.size() || !file.flush() || file.size() != contents.size())
+        return NotWritten();
+    return file.commit() ? QString() : QStringLiteral("Die alte Datei ließ sich nicht ersetzen");
 }
 
 QString SaveCsv(const ComparisonLog &log, const QString &path)

@@ -128,7 +128,8 @@ class Cell:
 
     def __repr__(self):
         shown = self.text if len(self.text) <= 40 else self.text[:20] + "…(%d)" % len(self.text)
-        return "%s %r%s" % (self.type, shown, " formula " + self.formula if self.formula else "")
+        formula = " formula " + self.formula[:40] if self.formula else ""
+        return "%s %r%s" % (self.type, shown, formula)
 
 
 def rows_of(document):
@@ -213,6 +214,9 @@ class Check:
                         "of %d characters needs %.2f cm" % (column, widths[column], longest, needed))
         # Calc keeps no view settings when it runs headless; the frozen pane
         # is read from the workbook itself, where Excel and Calc find it.
+        if not zipfile.is_zipfile(path):
+            self.faults.append("%s is no workbook" % path)
+            return
         with zipfile.ZipFile(path) as workbook:
             sheet = workbook.read("xl/worksheets/sheet1.xml").decode()
         pane = re.search(r"<pane [^>]*>", sheet)
@@ -232,7 +236,7 @@ def main():
             document = load_in_calc(folder, os.path.join(folder, name), options)
             readings[label] = rows_of(document)
             check.rows(label, readings[label], options is not None)
-            if options is None:
+            if options is None and readings[label]:
                 check.workbook_look(document, readings[label], os.path.join(folder, name))
         for label, rows in readings.items():
             print("== %s as Calc reads it" % label)

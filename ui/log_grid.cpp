@@ -15,7 +15,6 @@
 #include <QToolTip>
 
 #include <array>
-#include <utility>
 
 namespace klingenmass {
 
@@ -108,8 +107,8 @@ void FixSections(QHeaderView *header, int size)
 
 } // namespace
 
-LogGrid::LogGrid(QWidget *parent, const ComparisonLog &log)
-    : QTableView(parent), log_(log), model_(new LogModel(log, this)), saving_(log)
+LogGrid::LogGrid(QWidget *parent, LogModel &model)
+    : QTableView(parent), log_(model.Log()), model_(&model), saving_(model.Log())
 {
     setModel(model_);
     setItemDelegate(new CellPainter(this));
@@ -125,6 +124,7 @@ LogGrid::LogGrid(QWidget *parent, const ComparisonLog &log)
     SetUpHeaders();
     SetUpLook();
     AddActions();
+    FollowModel();
 }
 
 // Every size is fixed, so no header text is ever measured to size a header.
@@ -184,47 +184,24 @@ void LogGrid::AddActions()
     setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
-void LogGrid::ShowActivated()
+void LogGrid::FollowModel()
 {
-    model_->Activated();
-    markedRow_ = log_.ComparisonRow();
+    // The scroll range has to take in new rows before the view can scroll to them.
+    connect(model_, &LogModel::rowsInserted, this, &LogGrid::updateGeometries);
+    connect(model_, &LogModel::MarkChanged, this, &LogGrid::ShowMark);
+    connect(model_, &LogModel::RowConcerned, this, &LogGrid::Reveal);
 }
 
-// The row a press of "Berechne" concerned comes into sight, with the mark
-// that tells why a reminder came.
-void LogGrid::ShowComputed(const ComputeResult &result)
+// Only the label strip redraws the label concerned.
+void LogGrid::ShowMark(int modelRow)
 {
-    if (result.Outcome != ComputeOutcome::NotArmed)
-        model_->RowComputed(result.Row, result.Outcome == ComputeOutcome::Written);
-    MoveMark();
-    Reveal(result.Row);
-}
-
-void LogGrid::ShowNextRow()
-{
-    if (model_->MovedOn())
-        // The scroll range has to take in the new rows before the view can scroll to them.
-        updateGeometries();
-    MoveMark();
-    Reveal(log_.ComparisonRow());
-}
-
-// Only the label strip redraws the two labels concerned.
-void LogGrid::MoveMark()
-{
-    const std::int64_t previous = std::exchange(markedRow_, log_.ComparisonRow());
-    for (const std::int64_t row : {previous, markedRow_}) {
-        if (row >= 1 && row <= model_->rowCount())
-            verticalHeader()->headerDataChanged(Qt::Vertical, LogModel::ModelRow(row),
-                                                LogModel::ModelRow(row));
-    }
+    verticalHeader()->headerDataChanged(Qt::Vertical, modelRow, modelRow);
 }
 
 // Scrolls only: the selection, the current cell and the focus stay.
-void LogGrid::Reveal(std::int64_t row)
+void LogGrid::Reveal(int modelRow)
 {
-    if (row >= 1 && row <= model_->rowCount())
-        scrollTo(model_->index(LogModel::ModelRow(row), 0), QAbstractItemView::EnsureVisible);
+    scrollTo(model_->index(modelRow, 0), QAbstractItemView::EnsureVisible);
 }
 
 void LogGrid::selectAll()

@@ -6,30 +6,23 @@
 
 #include <QTableView>
 
-#include <cstdint>
-
 namespace klingenmass {
 
 class ComparisonLog;
 class LogModel;
-struct ComputeResult;
 
 // The comparison log on screen: a view of the log whose fixed strips, the
 // column headers and the row labels, are the table's headers, so they stay
 // in place while the comparisons scroll. The current row's label carries a
-// mark that says whether "Berechne" may write it.
+// mark that says whether "Berechne" may write it. The grid follows the
+// model's announcements and changes nothing in the log.
 class LogGrid : public QTableView {
     Q_OBJECT
 public:
     // As the user counts them: the header row and the label column included.
     static constexpr int Columns = 7;
 
-    LogGrid(QWidget *parent, const ComparisonLog &log);
-
-    // What happened to the log, to be shown.
-    void ShowActivated();
-    void ShowComputed(const ComputeResult &result);
-    void ShowNextRow();
+    LogGrid(QWidget *parent, LogModel &model);
 
     void selectAll() override;
 
@@ -47,15 +40,14 @@ private:
     void SetUpHeaders();
     void SetUpLook();
     void AddActions();
-    void Reveal(std::int64_t row);
-    void MoveMark();
+    void FollowModel();
+    void Reveal(int modelRow);
+    void ShowMark(int modelRow);
     void PaintFocusFrame();
 
     const ComparisonLog &log_;
     LogModel *const model_;
     SelectionStart selectionStart_ = SelectionStart::Cells;
-    // The row whose label carries the mark of the current comparison.
-    std::int64_t markedRow_ = 0;
     LogSaving saving_;
 };
 

@@ -10,7 +10,7 @@
 // Run by the export and file-size tests, which check the files and the
 // output.
 
-#include "message_box_watcher.h"
+#include "gui_test_main.h"
 #include "modal_answerer.h"
 #include "platform.h"
 #include "window_driver.h"

@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -49,6 +50,26 @@ void PasteName(QLineEdit *name, const QString &path)
     QGuiApplication::clipboard()->setText(kept);
     if (QWidget *popup = QApplication::activePopupWidget())
         QTest::keyClick(popup, Qt::Key_Escape);
+}
+
+// Whether the program's window is on the screen behind the modal one.
+bool MainWindowVisible()
+{
+    for (const QWidget *window : QApplication::topLevelWidgets())
+        if (window->objectName() == QLatin1String("Klingenmass") && window->isVisible())
+            return true;
+    return false;
+}
+
+// With the arrow keys in the dialog's list of file types.
+void PickFileType(QWidget *dialog, const QString &type)
+{
+    auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+    if (!types)
+        return;
+    types->setFocus(Qt::TabFocusReason);
+    for (int presses = 0; presses < types->count() && types->currentText() != type; ++presses)
+        QTest::keyClick(types, types->currentIndex() + 1 < types->count() ? Qt::Key_Down : Qt::Key_Home);
 }
 
 } // namespace
@@ -117,28 +138,43 @@ bool ModalAnswerer::WaitForFocus(QWidget *window)
     return false;
 }
 
+SeenWindow ModalAnswerer::Seen(QWidget *window) const
+{
+    SeenWindow seen;
+    seen.caption = window->windowTitle();
+    seen.mainWindowVisible = MainWindowVisible();
+    if (auto *box = qobject_cast<QMessageBox *>(window)) {
+        seen.text = box->text();
+        seen.icon = box->icon();
+        for (const QAbstractButton *button : box->buttons())
+            seen.buttons << button->text();
+        return seen;
+    }
+    seen.fileDialog = true;
+    for (const QPushButton *button : window->findChildren<QPushButton *>())
+        seen.buttons << button->text();
+    if (const auto *types = window->findChild<QComboBox *>(QStringLiteral("fileTypeCombo")))
+        for (int type = 0; type < types->count(); ++type)
+            seen.fileTypes << types->itemText(type);
+    return seen;
+}
+
 void ModalAnswerer::AnswerMessage(QMessageBox *box)
 {
     if (answer_ != Answer::Mouse && WaitForFocus(box))
         return;
-    SeenWindow seen{false, box->windowTitle(), box->text(), box->icon(), {}};
-    for (QAbstractButton *button : box->buttons())
-        seen.buttons << button->text();
-    seen_ << seen;
-    // A box with two buttons asks whether to replace a file.
-    if (box->buttons().size() == 2) {
-        QAbstractButton *yes = box->button(QMessageBox::Yes);
-        QAbstractButton *no = box->button(QMessageBox::No);
-        QAbstractButton *wanted = replace_ ? yes : no;
-        if (!wanted)
-            wanted = box->buttons().value(replace_ ? 0 : 1);
-        PressButton(box, wanted, answer_ == Answer::Mouse ? Answer::Mouse : Answer::Space);
+    seen_ << Seen(box);
+    if (QAbstractButton *preferred =
+            preferred_ != QMessageBox::NoButton ? box->button(preferred_) : nullptr) {
+        PressButton(box, preferred, answer_ == Answer::Mouse ? Answer::Mouse : Answer::Space);
         return;
     }
     switch (answer_) {
-    case Answer::Mouse:
-        QTest::mouseClick(box->buttons().value(0), Qt::LeftButton);
+    case Answer::Mouse: {
+        QAbstractButton *ok = box->button(QMessageBox::Ok);
+        QTest::mouseClick(ok ? ok : box->buttons().value(0), Qt::LeftButton);
         break;
+    }
     case Answer::Return:
         QTest::keyClick(KeyTarget(box), Qt::Key_Return);
         break;
@@ -167,12 +203,14 @@ void ModalAnswerer::AnswerFileDialog(QWidget *dialog)
     if (WaitForFocus(dialog))
         return;
     answeredDialog_ = dialog;
-    seen_ << SeenWindow{true, dialog->windowTitle(), {}, QMessageBox::NoIcon, {}};
+    seen_ << Seen(dialog);
     auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
     if (!name) {
         QTest::keyClick(dialog, Qt::Key_Escape);
         return;
     }
+    if (!fileType_.isEmpty())
+        PickFileType(dialog, fileType_);
     PasteName(name, path_);
     QAbstractButton *accept = nullptr;
     if (auto *buttons = dialog->findChild<QDialogButtonBox *>())

@@ -7,19 +7,15 @@
 // default, as the program does when a user starts it.
 
 #include "gui_test_main.h"
-#include "message_box_watcher.h"
+#include "modal_answerer.h"
 #include "window_driver.h"
 
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
-#include <QLineEdit>
 #include <QProcess>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <sys/resource.h>
 
@@ -71,45 +67,6 @@ void FillDisk(const QString &folder)
     while (filler.write(block) == block.size()) {
     }
 }
-
-// Answers the save dialog as a user does: picks the file type from its list
-// with the arrow keys, types the name and presses Return. Notes the types offered.
-class SaveDialogAnswerer : public QObject {
-public:
-    SaveDialogAnswerer(QString filter, QString name) : filter_(std::move(filter)), name_(std::move(name))
-    {
-        connect(&timer_, &QTimer::timeout, this, &SaveDialogAnswerer::Answer);
-        timer_.start(5);
-    }
-
-    QStringList Offered() const { return offered_; }
-
-private:
-    void Answer()
-    {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible() || answered_)
-            return;
-        answered_ = true;
-        auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
-        for (int i = 0; i < types->count(); ++i)
-            offered_ << types->itemText(i);
-        types->setFocus();
-        for (int presses = 0; presses < types->count() && types->currentText() != filter_; ++presses)
-            QTest::keyClick(types, Qt::Key_Down);
-        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(name, name_);
-        WindowDriver::CloseOpenPopup();
-        QTest::keyClick(name, Qt::Key_Return);
-    }
-
-    QString filter_;
-    QString name_;
-    QTimer timer_;
-    QStringList offered_;
-    bool answered_ = false;
-};
 
 } // namespace
 
@@ -190,19 +147,21 @@ void SavingTest::filterOrSuffixChoosesTheFormat()
     QDir documents(home_.filePath(QStringLiteral("Documents")));
     for (const QString &old : documents.entryList(QDir::Files))
         QVERIFY(documents.remove(old));
-    MessageBoxWatcher watcher;
+    ModalAnswerer answerer;
     WindowDriver driver;
     QVERIFY(driver.Start());
-    driver.Choose("C1", 2);
-    driver.Click("Button1");
-    watcher.Take();
+    driver.Choose(QStringLiteral("C1"), 2);
+    driver.Click(QStringLiteral("Button1"));
+    answerer.Take();
 
-    SaveDialogAnswerer answerer(filter, typed);
-    QTest::keyClick(driver.Grid(), Qt::Key_S, Qt::ControlModifier);
+    answerer.SaveAs(typed, false, filter);
+    QVERIFY(driver.Key(Qt::Key_S, Qt::ControlModifier));
     QTRY_VERIFY(!QApplication::activeModalWidget());
-    QCOMPARE(answerer.Offered(),
+    const QList<SeenWindow> seen = answerer.Take();
+    QCOMPARE(seen.size(), 1);
+    QVERIFY(seen[0].fileDialog);
+    QCOMPARE(seen[0].fileTypes,
              (QStringList{kCsvFilter, kWorkbookFilter, QStringLiteral("Alle Dateien (*)")}));
-    QCOMPARE(watcher.Take().size(), 0);
     QCOMPARE(documents.entryList(QDir::Files), QStringList{file});
     const QByteArray saved = Contents(documents.filePath(file));
     QVERIFY2(saved.startsWith(workbook ? kZipStart : kByteOrderMark), saved.left(16).toHex().constData());

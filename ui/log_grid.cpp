@@ -229,11 +229,21 @@ void LogGrid::ShowNextRow()
 void LogGrid::MoveMark()
 {
     const std::int64_t previous = std::exchange(markedRow_, log_.ComparisonRow());
-    for (const std::int64_t row : {previous, markedRow_}) {
-        if (row >= 1 && row <= model_->rowCount())
-            verticalHeader()->headerDataChanged(Qt::Vertical, LogModel::ModelRow(row),
-                                                LogModel::ModelRow(row));
-    }
+    for (const std::int64_t row : {previous, markedRow_})
+        RepaintLabel(row);
+}
+
+// Where the label is now: Qt's own headerDataChanged() repaints a label where
+// it would be with the strip scrolled to the top, which left an old mark on
+// the screen once the log had scrolled along.
+void LogGrid::RepaintLabel(std::int64_t row)
+{
+    if (row < 1 || row > model_->rowCount())
+        return;
+    QHeaderView *labels = verticalHeader();
+    const int section = LogModel::ModelRow(row);
+    labels->viewport()->update(0, labels->sectionViewportPosition(section), labels->viewport()->width(),
+                               labels->sectionSize(section));
 }
 
 // Scrolls only: the selection, the current cell and the focus stay.

@@ -55,6 +55,7 @@ private:
     void AddActions();
     void Reveal(std::int64_t row);
     void MoveMark();
+    void RepaintLabel(std::int64_t row);
     void PaintFocusFrame();
     void Save(const QString &path);
 

@@ -218,9 +218,14 @@ void LogGrid::ShowComputed(const ComputeResult &result)
 
 void LogGrid::ShowNextRow()
 {
-    if (model_->MovedOn())
+    const bool everything = SelectsEverything();
+    if (model_->MovedOn()) {
         // The scroll range has to take in the new rows before the view can scroll to them.
         updateGeometries();
+        // "Alles auswählen" takes in the rows the log grows by.
+        if (everything)
+            QTableView::selectAll();
+    }
     MoveMark();
     Reveal(log_.ComparisonRow());
 }
@@ -293,6 +298,16 @@ QItemSelectionModel::SelectionFlags LogGrid::selectionCommand(const QModelIndex 
     return command;
 }
 
+bool LogGrid::SelectsEverything() const
+{
+    const QItemSelection selection = selectionModel()->selection();
+    if (selectionStart_ != SelectionStart::Everything || selection.isEmpty())
+        return false;
+    const QItemSelectionRange &selected = selection.first();
+    return selected.left() == 0 && selected.right() == model_->columnCount() - 1 && selected.top() == 0 &&
+           selected.bottom() == model_->rowCount() - 1;
+}
+
 QString LogGrid::SelectionText() const
 {
     const QItemSelection selection = selectionModel()->selection();
@@ -303,7 +318,7 @@ QString LogGrid::SelectionText() const
                    static_cast<LogColumn>(selected.left() + 1), static_cast<LogColumn>(selected.right() + 1)};
     const bool wholeRows = selected.left() == 0 && selected.right() == model_->columnCount() - 1;
     const bool wholeColumns = selected.top() == 0 && selected.bottom() == model_->rowCount() - 1;
-    if (selectionStart_ == SelectionStart::Everything && wholeRows && wholeColumns) {
+    if (SelectsEverything()) {
         range = FilledRange(log_);
     } else if (selectionStart_ == SelectionStart::RowLabels && wholeRows) {
         range.FirstColumn = LogColumn::Label;
@@ -377,9 +392,13 @@ void LogGrid::PaintFocusFrame()
     painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
 }
 
+// Qt asks moveCursor() for a current cell when the focus comes in; that
+// moves no selection, so the selection keeps how it was made.
 void LogGrid::focusInEvent(QFocusEvent *event)
 {
+    const SelectionStart start = selectionStart_;
     QTableView::focusInEvent(event);
+    selectionStart_ = start;
     update();
 }
 

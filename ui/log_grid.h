@@ -50,6 +50,7 @@ protected:
 private:
     enum class SelectionStart { Cells, RowLabels, ColumnHeaders, Everything };
 
+    bool SelectsEverything() const;
     void SetUpHeaders();
     void SetUpLook();
     void AddActions();

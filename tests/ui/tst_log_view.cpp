@@ -137,6 +137,8 @@ private slots:
     void copiesQuoteAwkwardNames_data();
     void copiesQuoteAwkwardNames();
     void dragAfterTheLogGrewReplacesTheSelection();
+    void selectingAllTakesInTheRowsTheLogGrowsBy_data();
+    void selectingAllTakesInTheRowsTheLogGrowsBy();
     void logStaysWhereTheDragWasLetGo();
     void savesTheLogAsCsv_data();
     void savesTheLogAsCsv();
@@ -369,6 +371,49 @@ void LogViewTest::dragAfterTheLogGrewReplacesTheSelection()
     QTest::mouseRelease(cells, Qt::LeftButton, {}, CellRect(100, 3).center());
     QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Arbach\t0\t0\n"));
+}
+
+void LogViewTest::selectingAllTakesInTheRowsTheLogGrowsBy_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("after");
+    QTest::newRow("corner at start, then past row 99") << "corner" << 0 << 101;
+    QTest::newRow("Ctrl+A after 60 comparisons, then past row 99") << "keys" << 60 << 41;
+    QTest::newRow("Ctrl+A past row 99, then on") << "keys" << 100 << 3;
+}
+
+// Everything is selected, comparisons go on, the user tabs back into the log
+// and presses Ctrl+C: the copy is the header and every row written so far,
+// each with its label.
+void LogViewTest::selectingAllTakesInTheRowsTheLogGrowsBy()
+{
+    QFETCH(QString, how);
+    QFETCH(int, before);
+    QFETCH(int, after);
+    LogComparisons(before);
+    auto *view = qobject_cast<QTableView *>(Grid());
+    if (how == QLatin1String("corner")) {
+        auto *corner = view->findChild<QAbstractButton *>();
+        QVERIFY(corner);
+        QTest::mouseClick(corner, Qt::LeftButton);
+    } else {
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, CellRect(view->rowAt(1) + 1, 2).center());
+        QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    }
+    for (int row = 0; row < after; ++row) {
+        driver_.Click("Button1");
+        driver_.Click("Button2");
+    }
+    // Tab from "Neuer Vergleich" reaches the log and leaves its selection be.
+    QTest::keyClick(driver_.Control<QPushButton>("Button2"), Qt::Key_Tab);
+    QTRY_VERIFY(view->hasFocus());
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+
+    QString expected = QStringLiteral("\tWaffe 1\tAT-Mod.\tPA-Mod.\tWaffe 2\tAT-Mod.\tPA-Mod.\n");
+    for (int row = 1; row <= before + after; ++row)
+        expected += QString::number(row) + QStringLiteral(". Vergleich\tArbach\t0\t0\tDolch\t5\t6\n");
+    QCOMPARE(QGuiApplication::clipboard()->text(), expected);
 }
 
 // A drag that ends on the top row shown, at the edge where the log scrolls

@@ -14,10 +14,14 @@
 UserSession::UserSession() = default;
 UserSession::~UserSession() = default;
 
+// A window manager shows itself by the frame it puts around the window.
 bool UserSession::Start()
 {
     window_ = std::make_unique<klingenmass::TKlingenmass>();
-    return ShowActive(*window_);
+    const bool shown = ShowActive(*window_);
+    managed_ = QGuiApplication::platformName() != QLatin1String("offscreen") &&
+               window_->frameGeometry() != window_->geometry();
+    return shown;
 }
 
 bool UserSession::Closed() const
@@ -191,6 +195,16 @@ bool UserSession::WindowActive() const
 {
     const QWidget *focus = QApplication::focusWidget();
     return focus && focus->window() == window_.get();
+}
+
+// Openbox hands the focus back within a few hundredths of a second, at
+// times a few tenths; without a window manager nobody does.
+bool UserSession::FocusHandedBack() const
+{
+    constexpr int kHandOverMs = 3000;
+    if (!managed_)
+        return WindowActive();
+    return QTest::qWaitFor([this] { return WindowActive(); }, kHandOverMs);
 }
 
 QAbstractItemView *UserSession::LogView() const

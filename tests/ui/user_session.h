@@ -49,6 +49,9 @@ public:
     QString Text(Control control) const;
     std::optional<Control> FocusedControl() const;
     bool WindowActive() const;
+    // Whether the window has the keyboard focus once a message window has
+    // closed: a window manager hands it back a moment later, or never.
+    bool FocusHandedBack() const;
     const QAbstractItemModel *Log() const;
     QAbstractItemView *LogView() const;
     // The open popup's entries and its highlighted row, if a popup is open.
@@ -60,4 +63,5 @@ public:
 
 private:
     std::unique_ptr<QWidget> window_;
+    bool managed_ = false;
 };

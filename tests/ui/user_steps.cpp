@@ -447,7 +447,7 @@ StepOutcome StepPlayer::Play(const Step &step)
     session_.SettleEvents();
     // After a message box the focus is wherever the window system put it.
     if (!outcome_.boxes.isEmpty() || outcome_.fileDialogs > 0)
-        expected_.SetActive(session_.WindowActive());
+        expected_.SetActive(session_.FocusHandedBack());
     return outcome_;
 }
 

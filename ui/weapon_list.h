@@ -37,6 +37,7 @@ private:
     void Fill(ListEntries entries);
     void SetUpSearch();
     void Typed(const QString &text);
+    void ShowOffers();
     void TakeOffer(const QModelIndex &offer);
     void Chosen();
     void ReportChange();

@@ -97,8 +97,28 @@ public:
         return orientation() == Qt::Horizontal ? QSize(length(), thickness_) : QSize(thickness_, length());
     }
 
+    // Widens the strip to take in the section's label in the typeface it
+    // is drawn in; true when it grew. It never narrows, so the log does not
+    // jump. (Qt's own measure takes every label as bold, in the
+    // application's typeface.)
+    bool TakeIn(int section)
+    {
+        QFont drawn = font();
+        const QVariant marked = model()->headerData(section, orientation(), Qt::FontRole);
+        if (marked.canConvert<QFont>())
+            drawn = marked.value<QFont>().resolve(font());
+        const QString label = model()->headerData(section, orientation()).toString();
+        const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
+        const int wanted = QFontMetrics(drawn).horizontalAdvance(label) + 2 * margin;
+        if (wanted <= thickness_)
+            return false;
+        thickness_ = wanted;
+        setFixedWidth(thickness_);
+        return true;
+    }
+
 private:
-    const int thickness_;
+    int thickness_;
 };
 
 void FixSections(QHeaderView *header, int size)
@@ -204,6 +224,7 @@ void LogGrid::ShowActivated()
 {
     model_->Activated();
     markedRow_ = log_.ComparisonRow();
+    FitLabels();
 }
 
 // The row a press of "Berechne" concerned comes into sight, with the mark
@@ -234,8 +255,39 @@ void LogGrid::ShowNextRow()
 void LogGrid::MoveMark()
 {
     const std::int64_t previous = std::exchange(markedRow_, log_.ComparisonRow());
+    FitLabels();
     for (const std::int64_t row : {previous, markedRow_})
         RepaintLabel(row);
+}
+
+// The label column keeps its designed width while the labels fit. The last
+// row has the longest number, the marked one the wider typeface.
+void LogGrid::FitLabels()
+{
+    auto *labels = static_cast<FixedHeader *>(verticalHeader());
+    bool grew = labels->TakeIn(model_->rowCount() - 1);
+    if (markedRow_ >= 1 && markedRow_ <= model_->rowCount())
+        grew = labels->TakeIn(LogModel::ModelRow(markedRow_)) || grew;
+    if (grew)
+        KeepColumnsInSight();
+}
+
+// Wider labels must not push the last column out of sight: the two name
+// columns, whose long names show whole in a tooltip anyway, give up whatever
+// the labels take beyond the room left over.
+void LogGrid::KeepColumnsInSight()
+{
+    updateGeometries();
+    const int excess = horizontalHeader()->length() - viewport()->width();
+    if (excess <= 0)
+        return;
+    const int name1 = static_cast<int>(LogColumn::Name1) - 1;
+    const int name2 = static_cast<int>(LogColumn::Name2) - 1;
+    const int fromFirst = (excess + 1) / 2;
+    setColumnWidth(name1, columnWidth(name1) - fromFirst);
+    setColumnWidth(name2, columnWidth(name2) - (excess - fromFirst));
+    // The horizontal scroll bar that the wider labels called up goes again.
+    updateGeometries();
 }
 
 // Where the label is now: Qt's own headerDataChanged() repaints a label where

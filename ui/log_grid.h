@@ -56,6 +56,8 @@ private:
     void AddActions();
     void Reveal(std::int64_t row);
     void MoveMark();
+    void FitLabels();
+    void KeepColumnsInSight();
     void RepaintLabel(std::int64_t row);
     void PaintFocusFrame();
     void Save(const QString &path);

@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleOptionHeader>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -132,6 +133,8 @@ private slots:
 
     void writtenAndNextRowsStayInSight_data();
     void writtenAndNextRowsStayInSight();
+    void labelsShowWhole_data();
+    void labelsShowWhole();
     void nextRowIsMarked_data();
     void nextRowIsMarked();
     void copiesQuoteAwkwardNames_data();
@@ -250,6 +253,45 @@ void LogViewTest::writtenAndNextRowsStayInSight()
     QCOMPARE(Grid()->selectionModel()->selectedIndexes(), selected);
     QCOMPARE(Grid()->currentIndex(), Model()->index(1, 1));
     QCOMPARE(QApplication::focusWidget(), driver_.Control<QPushButton>("Button2"));
+}
+
+void LogViewTest::labelsShowWhole_data()
+{
+    QTest::addColumn<int>("comparisons");
+    QTest::newRow("two-digit rows at start") << 0;
+    QTest::newRow("past row 99") << 120;
+    QTest::newRow("past row 999") << 1000;
+}
+
+// Every label in sight, the marked one in its bold or italic typeface
+// included, fits the strip's room for text; all six data columns stay in sight.
+void LogViewTest::labelsShowWhole()
+{
+    QFETCH(int, comparisons);
+    LogComparisons(comparisons);
+    auto *view = qobject_cast<QTableView *>(Grid());
+    // The user scrolls to the rows with the longest labels.
+    const int reached = comparisons == 0 ? 99 : comparisons + 1;
+    view->scrollTo(Model()->index(reached - 1, 0));
+    QHeaderView *labels = view->verticalHeader();
+    QStyleOptionHeader option;
+    option.initFrom(labels);
+    const int first = view->rowAt(0);
+    const int last = view->rowAt(view->viewport()->height() - 1);
+    QVERIFY(first >= 0 && last >= first);
+    for (int section = first; section <= last; ++section) {
+        option.rect =
+            QRect(0, labels->sectionViewportPosition(section), labels->width(), labels->sectionSize(section));
+        const QRect room = labels->style()->subElementRect(QStyle::SE_HeaderLabel, &option, labels);
+        QFont font = labels->font();
+        const QVariant marked = Model()->headerData(section, Qt::Vertical, Qt::FontRole);
+        if (marked.isValid())
+            font = marked.value<QFont>().resolve(labels->font());
+        const QString label = Model()->headerData(section, Qt::Vertical).toString();
+        QVERIFY2(QFontMetrics(font).horizontalAdvance(label) <= room.width(),
+                 qPrintable(QStringLiteral("\"%1\" is cut at %2 pixels").arg(label).arg(room.width())));
+    }
+    QVERIFY(RowInSight(reached));
 }
 
 void LogViewTest::nextRowIsMarked_data()

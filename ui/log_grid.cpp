@@ -17,6 +17,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QStyledItemDelegate>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QToolTip>
 
 #include <array>
@@ -39,6 +41,47 @@ constexpr int kFrameWidth = 2;
 const QColor kFocusColour{0x00, 0x60, 0xDF};
 // Light enough that taking the focus changes the frame by at least 3:1 too.
 const QColor kFrameColour{0xC8, 0xC8, 0xC8};
+
+// A tooltip stays a readable size however long the name: wrapped into lines
+// of at most this width, at most this many lines.
+constexpr int kTipWidth = 400;
+constexpr int kTipLines = 8;
+// More than the lines can hold in the narrowest typeface; the rest is never laid out.
+constexpr qsizetype kTipCharacters = 2000;
+
+// The text as it fits the tooltip's lines; the last line ends in "…" when
+// the text goes on.
+QString BoundedTip(const QString &text, const QFont &font)
+{
+    QString flowing = text.left(kTipCharacters);
+    flowing.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(flowing, font);
+    QTextOption wrapping;
+    wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(wrapping);
+    layout.beginLayout();
+    QStringList lines;
+    qsizetype end = 0;
+    while (lines.size() < kTipLines) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(kTipWidth);
+        lines << flowing.mid(line.textStart(), line.textLength()).remove(QChar::LineSeparator);
+        end = line.textStart() + line.textLength();
+    }
+    layout.endLayout();
+    if (end < text.size() && !lines.isEmpty())
+        lines.last() =
+            QFontMetrics(font).elidedText(lines.last() + QStringLiteral("…"), Qt::ElideRight, kTipWidth);
+    return lines.join(QLatin1Char('\n'));
+}
+
+// A name such as "<b>" is shown as typed, not as markup.
+QString AsTip(const QString &text)
+{
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpacePre) : text;
+}
 
 // Draws a cell as the log shows it: its text from 2 pixels in, clipped to
 // the cell, the current cell framed while the log has the focus. A text cut
@@ -71,7 +114,8 @@ public:
         const QString text = index.data().toString();
         const int needed = kTextInset + QFontMetrics(option.font).horizontalAdvance(text);
         if (needed > option.rect.width())
-            QToolTip::showText(event->globalPos(), text, view, option.rect);
+            QToolTip::showText(event->globalPos(), AsTip(BoundedTip(text, QToolTip::font())), view,
+                               option.rect);
         else
             QToolTip::hideText();
         return true;

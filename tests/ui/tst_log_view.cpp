@@ -21,11 +21,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyleOptionHeader>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolTip>
 
@@ -148,6 +150,8 @@ private slots:
     void failedSaveKeepsTheOldFileAndTheLog();
     void cutOffCellsShowTheirWholeText_data();
     void cutOffCellsShowTheirWholeText();
+    void longNamesShowInABoundedTooltip_data();
+    void longNamesShowInABoundedTooltip();
     void focusOnTheLogCanBeSeen();
     void noBlackPatchesInTheLog();
 
@@ -600,6 +604,50 @@ void LogViewTest::cutOffCellsShowTheirWholeText()
     QHelpEvent event(QEvent::ToolTip, at, cells->mapToGlobal(at));
     QApplication::sendEvent(cells, &event);
     QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), tooltip);
+    QToolTip::hideText();
+}
+
+void LogViewTest::longNamesShowInABoundedTooltip_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("many words") << QStringLiteral("Alrik der Rote ").repeated(300);
+    QTest::newRow("one long word") << QStringLiteral("W").repeated(5000);
+    QTest::newRow("many lines") << QStringLiteral("Zeile\n").repeated(200);
+    QTest::newRow("markup") << QStringLiteral("<b>Ork</b> ").repeated(400);
+}
+
+// The tooltip of a cut-off name leaves most of the window in sight: at most
+// a sixth of its area, inside the screen. It starts as the name does and ends
+// in "…" where the name goes on.
+void LogViewTest::longNamesShowInABoundedTooltip()
+{
+    QFETCH(QString, name);
+    Paste(driver_.Control<QComboBox>("ComboBox1")->lineEdit(), name);
+    driver_.Click("Button1");
+    QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
+
+    QWidget *cells = Grid()->viewport();
+    const QPoint at = CellRect(1, 1).center();
+    QHelpEvent event(QEvent::ToolTip, at, cells->mapToGlobal(at));
+    QApplication::sendEvent(cells, &event);
+    QVERIFY(QToolTip::isVisible());
+    QWidget *tip = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->inherits("QTipLabel") && window->isVisible())
+            tip = window;
+    QVERIFY(tip);
+    const QSize window = driver_.Window()->size();
+    QVERIFY2(tip->width() * tip->height() * 6 <= window.width() * window.height(),
+             qPrintable(QStringLiteral("%1 x %2").arg(tip->width()).arg(tip->height())));
+    QVERIFY(tip->screen()->availableGeometry().contains(tip->geometry()));
+
+    QTextDocument shown;
+    shown.setHtml(Qt::mightBeRichText(QToolTip::text()) ? QToolTip::text()
+                                                        : QToolTip::text().toHtmlEscaped());
+    const QString text = shown.toPlainText();
+    QVERIFY2(text.startsWith(name.left(10).simplified()), qPrintable(text.left(40)));
+    QVERIFY2(text.endsWith(QStringLiteral("…")), qPrintable(text.right(40)));
     QToolTip::hideText();
 }
 

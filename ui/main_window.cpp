@@ -4,6 +4,7 @@
 #include "comparison_log.h"
 #include "controls.h"
 #include "log_grid.h"
+#include "log_model.h"
 #include "platform.h"
 #include "weapon_choice.h"
 #include "weapon_list.h"
@@ -41,7 +42,7 @@ constexpr QSize kClientSize{642, 694};
 } // namespace
 
 TKlingenmass::TKlingenmass(QWidget *parent)
-    : QWidget(parent), notice_(this, kNotice), log_(std::make_unique<ComparisonLog>()), defaultFont_(this),
+    : QWidget(parent), notice_(this, kNotice), log_(new LogModel(this)), defaultFont_(this),
       Label1(MakeLabel(this, "Label1", QStringLiteral("Klingenmass"), {40, 8, 277, 49},
                        DecorativeFont(48, Weight::Bold), Qt::red)),
       Label2(MakeTitleLabel(this, "Label2", QStringLiteral("Waffe 1:"), {48, 96, 62, 22}, Weight::Regular)),
@@ -249,22 +250,22 @@ void TKlingenmass::showEvent(QShowEvent *event)
 void TKlingenmass::FormActivate()
 {
     log_->Activate();
-    SG1->ShowActivated();
 }
 
 void TKlingenmass::C1Change()
 {
-    ShowWeaponValues(C1->ChosenPosition(), Edit1, Edit2);
-    ShowWeaponValues(C2->ChosenPosition(), Edit3, Edit4);
+    ShowWeaponValues(*C1, Edit1, Edit2);
+    ShowWeaponValues(*C2, Edit3, Edit4);
 }
 
-void TKlingenmass::ShowWeaponValues(int position, QLineEdit *attackBox, QLineEdit *parryBox)
+void TKlingenmass::ShowWeaponValues(const WeaponList &list, QLineEdit *attackBox, QLineEdit *parryBox)
 {
-    const std::optional<WeaponValueTexts> values = ValueTextsAt(position);
-    if (!values)
+    const std::optional<WeaponId> weapon = list.ChosenWeapon();
+    if (!weapon)
         return;
-    attackBox->setText(QString::fromStdString(values->Attack));
-    parryBox->setText(QString::fromStdString(values->Parry));
+    const WeaponValueTexts values = ValueTexts(*weapon);
+    attackBox->setText(QString::fromStdString(values.Attack));
+    parryBox->setText(QString::fromStdString(values.Parry));
 }
 
 void TKlingenmass::Button1Click()
@@ -279,7 +280,6 @@ void TKlingenmass::Button1Click()
                                  C2->currentText().toStdString()};
     const ComputeResult result =
         log_->Compute({texts[0], texts[1], texts[2], texts[3], texts[4], texts[5], texts[6], texts[7]});
-    SG1->ShowComputed(result);
     if (result.Outcome == ComputeOutcome::NotArmed)
         platform::ShowMessage(this, QString::fromStdString(result.Message));
     else if (result.Outcome == ComputeOutcome::InvalidValue)
@@ -289,7 +289,6 @@ void TKlingenmass::Button1Click()
 void TKlingenmass::Button2Click()
 {
     log_->NewComparison();
-    SG1->ShowNextRow();
 }
 
 void TKlingenmass::BitBtn1Click()

@@ -25,24 +25,32 @@ namespace {
 
 const QString kChooseWeapon = QStringLiteral("Wählen sie eine Waffe");
 constexpr int kVisibleEntries = 8;
-// Each entry carries its list position, so that an offer of the search,
-// which lists only some entries, still leads to its own entry.
-constexpr int kPositionRole = Qt::UserRole;
+// Each weapon's entry carries the weapon, so that an offer of the search,
+// which lists only some entries, still leads to its own entry. The empty
+// entry carries none.
+constexpr int kWeaponRole = Qt::UserRole;
 // Qt keeps this much room between a line edit's edges and its text.
 constexpr int kLineEditTextMargin = 2;
+
+using Choice = std::optional<WeaponId>;
+
+Choice WeaponOf(const QVariant &itemData)
+{
+    return itemData.value<Choice>();
+}
 
 QStandardItemModel *EntriesModel(ListEntries entries, QObject *parent)
 {
     QList<QStandardItem *> items;
-    const auto add = [&items](const QString &text) {
-        auto *item = new QStandardItem(text);
-        item->setData(static_cast<int>(items.size()), kPositionRole);
+    for (int position = 0; position < WeaponTable::Count; ++position) {
+        const Choice weapon = WeaponTable::IdAt(position);
+        const std::string_view name = WeaponTable::Entry(*weapon).Name;
+        auto *item = new QStandardItem(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+        item->setData(QVariant::fromValue(weapon), kWeaponRole);
         items << item;
-    };
-    for (const std::string_view weapon : WeaponTable::Names())
-        add(QString::fromUtf8(weapon.data(), static_cast<qsizetype>(weapon.size())));
+    }
     if (entries == ListEntries::WithEmptyEntry)
-        add(QString());
+        items << new QStandardItem(QString());
     auto *model = new QStandardItemModel(parent);
     // All entries go in at once: the list then handles one insertion
     // instead of one for every weapon.
@@ -82,7 +90,7 @@ int TextRoom(const QLineEdit &field)
 } // namespace
 
 WeaponList::WeaponList(QWidget *parent, ListEntries entries)
-    : QComboBox(parent), entries_(entries), search_(new QCompleter(this))
+    : QComboBox(parent), search_(new QCompleter(this))
 {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
@@ -149,10 +157,10 @@ void WeaponList::ShowOffers()
 
 void WeaponList::TakeOffer(const QModelIndex &offer)
 {
-    const int position = offer.data(kPositionRole).toInt();
-    setCurrentIndex(position);
+    const int entry = findData(offer.data(kWeaponRole), kWeaponRole);
+    setCurrentIndex(entry);
     // Taking the offer of the entry already chosen still replaces the typed text.
-    setEditText(itemText(position));
+    setEditText(itemText(entry));
     Chosen();
 }
 
@@ -165,7 +173,7 @@ void WeaponList::Chosen()
 void WeaponList::ReportChange()
 {
     reportedText_ = currentText();
-    chosen_ = klingenmass::ChosenPosition(reportedText_.toStdString(), currentIndex(), entries_);
+    chosen_ = klingenmass::ChosenWeapon(reportedText_.toStdString(), WeaponOf(currentData(kWeaponRole)));
     emit Changed();
 }
 

@@ -10,6 +10,8 @@
 #include <QComboBox>
 #include <QString>
 
+#include <optional>
+
 class QCompleter;
 
 namespace klingenmass {
@@ -19,9 +21,9 @@ class WeaponList : public QComboBox {
 public:
     WeaponList(QWidget *parent, ListEntries entries);
 
-    // The position of the chosen entry: 0 to 130 for a weapon, 131 for the
-    // empty entry of a list that has one, -1 while the text names no entry.
-    int ChosenPosition() const { return chosen_; }
+    // The weapon the list's text stands for; none while the text names no
+    // weapon or the list shows its empty entry.
+    std::optional<WeaponId> ChosenWeapon() const { return chosen_; }
 
 signals:
     // Every choice raises it, even of the entry already chosen, so that its
@@ -44,9 +46,8 @@ private:
     void ShowTextStart();
     bool ShowCutOffText(QWidget *shown, const QPoint &where);
 
-    const ListEntries entries_;
     QCompleter *const search_;
-    int chosen_ = -1;
+    std::optional<WeaponId> chosen_;
     QString reportedText_;
 };
 

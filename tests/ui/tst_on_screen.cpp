@@ -5,7 +5,7 @@
 // so only the X server's own pixels can show a part that was left stale.
 
 #include "gui_test_main.h"
-#include "message_box_watcher.h"
+#include "modal_answerer.h"
 #include "window_driver.h"
 
 #include <QAbstractItemView>
@@ -87,7 +87,7 @@ private:
     QImage OnScreen() const;
     QImage Repainted() const;
 
-    MessageBoxWatcher watcher_;
+    ModalAnswerer answerer_;
     WindowDriver driver_;
 };
 
@@ -107,7 +107,7 @@ void OnScreenTest::init()
 void OnScreenTest::cleanup()
 {
     driver_.Stop();
-    watcher_.Take();
+    answerer_.Take();
 }
 
 // The steps a data row names: "pairs N" clicks "Berechne" and "Neuer

@@ -2,6 +2,7 @@
 #include "log_grid.h"
 
 #include "comparison_log.h"
+#include "front_end_texts.h"
 #include "log_model.h"
 #include "platform.h"
 
@@ -23,7 +24,6 @@ namespace klingenmass {
 namespace {
 
 constexpr int kRowHeight = 24;
-constexpr std::array<int, LogGrid::Columns> kColumnWidths{64, 115, 64, 64, 110, 64, 64};
 constexpr Qt::Alignment kTextAlignment = Qt::AlignLeft | Qt::AlignTop;
 // Text starts this far in from a cell's left and top edges.
 constexpr int kTextInset = 2;
@@ -198,8 +198,8 @@ void LogGrid::SetUpHeaders()
     setHorizontalHeader(columns);
     FixSections(columns, kRowHeight);
     for (int column = 1; column < Columns; ++column)
-        setColumnWidth(column - 1, kColumnWidths[static_cast<std::size_t>(column)]);
-    auto *labels = new FixedHeader(Qt::Vertical, kColumnWidths[0], this);
+        setColumnWidth(column - 1, kLogColumnWidths[static_cast<std::size_t>(column)]);
+    auto *labels = new FixedHeader(Qt::Vertical, kLogColumnWidths[0], this);
     setVerticalHeader(labels);
     FixSections(labels, kRowHeight);
     // Log rows 1 and 5 are a pixel or two lower than the rest.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "log_model.h"
 
+#include "front_end_texts.h"
+
 #include <QBrush>
 #include <QColor>
 #include <QFont>
@@ -29,13 +31,6 @@ LogColumn ColumnOf(int modelColumn)
 QString Text(const std::string &text)
 {
     return QString::fromStdString(text);
-}
-
-// The side a modifier column belongs to, so that a screen reader can tell
-// the two "AT-Mod." headers apart.
-LogColumn SideOf(LogColumn column)
-{
-    return column < LogColumn::Name2 ? LogColumn::Name1 : LogColumn::Name2;
 }
 
 int RowsOf(const ComparisonLog &log)
@@ -105,11 +100,8 @@ QVariant LogModel::headerData(int section, Qt::Orientation orientation, int role
         const LogColumn column = ColumnOf(section);
         if (role == Qt::DisplayRole)
             return Text(std::string(log_.HeaderText(column)));
-        if (role == Qt::AccessibleTextRole) {
-            const std::string header(log_.HeaderText(column));
-            const LogColumn side = SideOf(column);
-            return Text(column == side ? header : header + " " + std::string(log_.HeaderText(side)));
-        }
+        if (role == Qt::AccessibleTextRole)
+            return Text(HeaderAccessibleText(log_, column));
         return {};
     }
     const std::int64_t row = LogRow(section);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "weapon_list.h"
 
-#include "weapon_table.h"
+#include "front_end_texts.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -11,6 +11,7 @@
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QList>
+#include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QTextDocument>
@@ -18,12 +19,13 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <string>
 
 namespace klingenmass {
 
 namespace {
 
-const QString kChooseWeapon = QStringLiteral("Wählen sie eine Waffe");
+const QString kChooseWeapon = QString::fromUtf8(QByteArrayView(ChooseWeaponPrompt()));
 constexpr int kVisibleEntries = 8;
 // Each weapon's entry carries the weapon, so that an offer of the search,
 // which lists only some entries, still leads to its own entry. The empty
@@ -89,6 +91,27 @@ int TextRoom(const QLineEdit &field)
 
 } // namespace
 
+// The entries of the list that the core's search rule offers for the typed text.
+class OfferedEntries : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+    void Search(const QString &typed)
+    {
+        typed_ = typed.toStdString();
+        invalidateFilter();
+    }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex &parent) const override
+    {
+        return SearchOffers(sourceModel()->index(row, 0, parent).data().toString().toStdString(), typed_);
+    }
+
+private:
+    std::string typed_;
+};
+
 WeaponList::WeaponList(QWidget *parent, ListEntries entries)
     : QComboBox(parent), search_(new QCompleter(this))
 {
@@ -122,10 +145,7 @@ void WeaponList::SetUpSearch()
 {
     lineEdit()->setCompleter(nullptr);
 
-    search_->setModel(model());
     search_->setCompletionMode(QCompleter::PopupCompletion);
-    search_->setFilterMode(Qt::MatchContains);
-    search_->setCaseSensitivity(Qt::CaseInsensitive);
     search_->setMaxVisibleItems(kVisibleEntries);
     search_->setWidget(lineEdit());
     search_->popup()->setTextElideMode(Qt::ElideRight);
@@ -133,12 +153,24 @@ void WeaponList::SetUpSearch()
     connect(search_, qOverload<const QModelIndex &>(&QCompleter::activated), this, &WeaponList::TakeOffer);
 }
 
+// The popup lists whatever the offers hold: the completer's own prefix stays
+// empty, so its own matching lets every offer through.
+OfferedEntries &WeaponList::Offers()
+{
+    if (!offers_) {
+        offers_ = new OfferedEntries(this);
+        offers_->setSourceModel(model());
+        search_->setModel(offers_);
+    }
+    return *offers_;
+}
+
 void WeaponList::Typed(const QString &text)
 {
     if (text.isEmpty()) {
         search_->popup()->hide();
     } else {
-        search_->setCompletionPrefix(text);
+        Offers().Search(text);
         ShowOffers();
     }
     // Pasting a text over the same text is no change: the values typed by

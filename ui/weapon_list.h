@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// A weapon list: the table's names to choose from, a search that offers every
-// weapon whose name contains the typed text, and one change event for every
-// choice and every edit the user makes.
+// A weapon list: the table's names to choose from, a search that offers the
+// entries the core's search rule picks for the typed text, and one change
+// event for every choice and every edit the user makes.
 
 #include "weapon_choice.h"
 
@@ -15,6 +15,8 @@
 class QCompleter;
 
 namespace klingenmass {
+
+class OfferedEntries;
 
 class WeaponList : public QComboBox {
     Q_OBJECT
@@ -38,6 +40,7 @@ protected:
 private:
     void Fill(ListEntries entries);
     void SetUpSearch();
+    OfferedEntries &Offers();
     void Typed(const QString &text);
     void ShowOffers();
     void TakeOffer(const QModelIndex &offer);
@@ -47,6 +50,8 @@ private:
     bool ShowCutOffText(QWidget *shown, const QPoint &where);
 
     QCompleter *const search_;
+    // Set up on the first search, not while the window starts.
+    OfferedEntries *offers_ = nullptr;
     std::optional<WeaponId> chosen_;
     QString reportedText_;
 };

@@ -84,7 +84,10 @@ void PlatformTest::errorBoxEndsWithAFullStop()
 {
     QFETCH(QString, message);
     QFETCH(QString, shown);
-    QCOMPARE(platform::ErrorBoxText(message), shown);
+    platform::ShowErrorBox(nullptr, message);
+    const QList<SeenWindow> seen = answerer_.Take();
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen[0].text, shown);
 }
 
 void PlatformTest::exceptionInAHandlerShowsTheErrorBoxAndSkipsTheRest()

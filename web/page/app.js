@@ -1,17 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Klingenmass in the browser: the window's controls wired to the comparison
 // core, which runs as WebAssembly. The page only shows what the core answers;
-// which weapon a list has chosen, the value texts, the names, the rows and
-// their modifiers, the error box's wording and the export formats all come
-// from the core.
+// which weapon a list has chosen and what its search offers, the value texts,
+// the names, the rows and their modifiers, the error box's wording, the
+// export formats and the texts the desktop window shows as well all come from
+// the core.
 "use strict";
 
 (() => {
     const TITLE = "Klingenmass";
-    const NOTICE =
-        "Klingenmass\n\nWaffenvergleich für den Kampf am Spieltisch.\n" +
-        "Geschrieben von den Klingenmass-Entwicklern.\n\n" +
-        "Diese Ausgabe läuft ganz im Browser, auch ohne Netz; nichts wird gespeichert.";
     const QUIT_QUESTION = "Klingenmass beenden?\nDie Vergleiche werden nicht gespeichert.";
     const CSV_FILE = "klingenmass.csv";
 
@@ -72,17 +69,18 @@
     // the arrow button, Alt+Down or F4, browse with the arrow keys, choose with
     // Enter or a click. Browsing alone chooses nothing.
     class WeaponList {
-        constructor(id, names, withEmptyEntry, onChange) {
+        constructor(id, core, withEmptyEntry, onChange) {
             this.input = $(id);
             this.list = $(id + "-list");
             this.toggle = this.input.parentElement.querySelector(".combo-toggle");
-            this.entries = withEmptyEntry ? [...names, ""] : names;
+            this.core = core;
+            this.entries = core.listEntries(withEmptyEntry);
             this.withEmptyEntry = withEmptyEntry;
             this.onChange = onChange;
             this.picked = -1;
             this.shown = [];
             this.active = -1;
-            this.input.value = "Wählen sie eine Waffe";
+            this.input.value = core.chooseWeaponPrompt();
             this.input.addEventListener("input", () => {
                 this.open(this.input.value);
                 this.onChange();
@@ -110,15 +108,9 @@
 
         isOpen() { return !this.list.hidden; }
 
-        // Every entry whose name holds the text, whatever the case; all of
-        // them for an empty text.
+        // The entries the core's search offers for the text.
         open(text) {
-            const wanted = text.toLocaleLowerCase("de");
-            this.shown = [];
-            this.entries.forEach((name, position) => {
-                if (wanted === "" || (name !== "" && name.toLocaleLowerCase("de").includes(wanted)))
-                    this.shown.push(position);
-            });
+            this.shown = this.core.offeredPositions(text, this.withEmptyEntry);
             this.list.replaceChildren(...this.shown.map((position) => {
                 const option = document.createElement("li");
                 option.id = `${this.input.id}-option-${position}`;
@@ -127,7 +119,7 @@
                 option.dataset.position = String(position);
                 option.textContent = this.entries[position];
                 if (this.entries[position] === "")
-                    option.setAttribute("aria-label", "leerer Eintrag");
+                    option.setAttribute("aria-label", this.core.emptyEntryName());
                 return option;
             }));
             this.active = -1;
@@ -200,11 +192,9 @@
     // ---- The log -----------------------------------------------------------
 
     const COLUMN_CLASSES = ["label", "name1", "modifier", "modifier", "name2", "modifier", "modifier"];
-    // Each modifier column belongs to the side whose name column precedes it.
-    const SIDE_OF_COLUMN = [null, null, 1, 1, null, 4, 4];
 
     class LogView {
-        constructor(log, columnCount) {
+        constructor(log, columnCount, columnWidths) {
             this.log = log;
             this.columnCount = columnCount;
             this.scroller = $("SG1");
@@ -213,6 +203,7 @@
             for (let column = 0; column < columnCount; ++column) {
                 const col = document.createElement("col");
                 col.className = COLUMN_CLASSES[column];
+                col.style.setProperty("--design-width", `${columnWidths[column]}px`);
                 columns.append(col);
             }
             table.prepend(columns);
@@ -221,18 +212,17 @@
             this.marked = null;
         }
 
-        // The two "AT-Mod." and "PA-Mod." headers read with their side's name.
+        // A header is read out as the core words it where that differs from
+        // what it shows (the two "AT-Mod." headers with their side's name).
         showHeader() {
             const cells = [];
             for (let column = 0; column < this.columnCount; ++column) {
                 const cell = document.createElement("th");
                 cell.scope = "col";
                 cell.textContent = this.log.headerText(column);
-                const side = SIDE_OF_COLUMN[column];
-                if (side !== null)
-                    cell.setAttribute("aria-label", `${this.log.headerText(column)} ${this.log.headerText(side)}`);
-                else if (column === 0)
-                    cell.setAttribute("aria-label", "Vergleich");
+                const spoken = this.log.headerAccessibleName(column);
+                if (spoken !== cell.textContent)
+                    cell.setAttribute("aria-label", spoken);
                 cells.push(cell);
             }
             this.head.replaceChildren(...cells);
@@ -343,9 +333,8 @@
     async function start() {
         const core = await KlingenmassCore();
         const log = new core.Log();
-        const view = new LogView(log, core.columnCount);
+        const view = new LogView(log, core.columnCount, core.columnWidths());
         const boxes = ["Edit1", "Edit2", "Edit3", "Edit4"].map($);
-        const names = core.weaponNames();
         const status = $("status");
         const mainWindow = $("window");
 
@@ -360,7 +349,9 @@
                 }
             });
         });
-        lists.push(new WeaponList("C1", names, false, listChanged), new WeaponList("C2", names, true, listChanged));
+        lists.push(new WeaponList("C1", core, false, listChanged), new WeaponList("C2", core, true, listChanged));
+        for (const [id, name] of Object.entries(core.accessibleNames()))
+            $(id).setAttribute("aria-label", name);
         $("ComboBox1").value = core.playerDefault();
         $("ComboBox2").value = core.opponentDefault();
 
@@ -439,7 +430,7 @@
         // The labels' typeface is decoded while the notice waits for its answer.
         const typeface = Promise.all(["normal", "bold"].map((weight) =>
             document.fonts.load(`${weight} 21px "Klingenmass Zier"`)));
-        await showMessage(NOTICE);
+        await showMessage(core.startupNotice());
         mainWindow.hidden = false;
         await typeface;
         fitLabels();

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Logs a few comparisons (three, or as many as asked for) as a user would and
-// saves a picture of the window, for the README and the desktop metadata; or,
-// asked for "frage", a picture of the whole screen while the question before
-// closing is up. scripts/screenshots.sh runs it on Xvfb, the question under
+// saves a picture of the window, for the README and the desktop metadata.
+// With "schnell", the comparisons come as fast as a player clicks at the
+// table, and the picture is what the X server shows, window frame included;
+// with "frage", the picture is the whole screen while the question before
+// closing is up. scripts/screenshots.sh runs it on Xvfb, alone and under
 // openbox.
 #include "modal_answerer.h"
 #include "platform.h"
@@ -10,6 +12,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
@@ -47,6 +50,37 @@ void LogSampleComparisons(const WindowDriver &driver, int comparisons)
     }
 }
 
+// "Berechne" and "Neuer Vergleich" in turn, a few tenths of a second apart,
+// with the first sample's weapons.
+void ClickQuickly(const WindowDriver &driver, int comparisons)
+{
+    constexpr int kGapsMs[] = {150, 400, 220, 310, 180, 260};
+    driver.Choose("C1", kSamples[0].weapon1);
+    driver.Choose("C2", kSamples[0].weapon2);
+    QEventLoop loop;
+    QTimer pace;
+    pace.setSingleShot(true);
+    int clicks = 0;
+    QObject::connect(&pace, &QTimer::timeout, [&] {
+        driver.Click(clicks % 2 == 0 ? "Button1" : "Button2");
+        if (++clicks == 2 * comparisons)
+            loop.quit();
+        else
+            pace.start(kGapsMs[static_cast<std::size_t>(clicks) % std::size(kGapsMs)]);
+    });
+    pace.start(kGapsMs[0]);
+    loop.exec();
+}
+
+// The screen's own pixels where the window and its frame are.
+QPixmap OnScreen(const QWidget &window)
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    const QRect frame = window.frameGeometry();
+    return window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+}
+
 // The screen as the X server holds it, window frames included, once the
 // question has the focus; the question is then cancelled.
 bool SaveCloseQuestion(const WindowDriver &driver, const QString &path)
@@ -73,10 +107,12 @@ bool SaveCloseQuestion(const WindowDriver &driver, const QString &path)
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
+    const QByteArray mode = argc == 4 ? QByteArray(argv[3]) : QByteArray();
+    const bool quickly = mode == "schnell";
+    const bool question = mode == "frage";
     const int comparisons = argc >= 3 ? std::atoi(argv[2]) : static_cast<int>(std::size(kSamples));
-    const bool question = argc == 4 && QByteArray(argv[3]) == "frage";
-    if (argc < 2 || argc > 4 || comparisons < 1 || (argc == 4 && !question)) {
-        std::fputs("Aufruf: Klingenmass.screenshot BILD.png [VERGLEICHE [frage]]\n", stderr);
+    if (argc < 2 || argc > 4 || comparisons < 1 || (argc == 4 && !quickly && !question)) {
+        std::fputs("Aufruf: Klingenmass.screenshot BILD.png [VERGLEICHE [schnell|frage]]\n", stderr);
         return 2;
     }
     klingenmass::platform::PrepareApplication(application);
@@ -85,10 +121,14 @@ int main(int argc, char *argv[])
     WindowDriver driver;
     if (!driver.Start())
         return 1;
-    LogSampleComparisons(driver, comparisons);
+    if (quickly)
+        ClickQuickly(driver, comparisons);
+    else
+        LogSampleComparisons(driver, comparisons);
     if (question) {
         answerer.reset();
         return SaveCloseQuestion(driver, path) ? 0 : 1;
     }
-    return driver.Window()->grab().save(path) ? 0 : 1;
+    const QPixmap picture = quickly ? OnScreen(*driver.Window()) : driver.Window()->grab();
+    return picture.save(path) ? 0 : 1;
 }

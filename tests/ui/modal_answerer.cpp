@@ -165,9 +165,11 @@ void ModalAnswerer::AnswerMessage(QMessageBox *box)
         return;
     seen_ << Seen(box);
     // A box with three buttons asks what to do with unsaved comparisons
-    // before closing: the user stays.
+    // before closing: the user closes without saving.
     if (box->buttons().size() == 3) {
-        QTest::keyClick(box, Qt::Key_Escape);
+        for (QAbstractButton *button : box->buttons())
+            if (box->buttonRole(button) == QMessageBox::DestructiveRole)
+                PressButton(box, button, answer_ == Answer::Mouse ? Answer::Mouse : Answer::Space);
         return;
     }
     if (QAbstractButton *preferred =

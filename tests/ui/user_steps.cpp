@@ -880,11 +880,10 @@ void StepPlayer::Close(const Step &step)
 }
 
 // With comparisons written since the last save, closing asks first; the
-// answerer keeps the window open ("Abbrechen").
+// answerer closes without saving ("Ohne Speichern schließen").
 void StepPlayer::ExpectClosing()
 {
     if (expected_.Unsaved())
         outcome_.boxes << ExpectedBox{QString(), QMessageBox::Warning, false, false};
-    else
-        outcome_.closed = true;
+    outcome_.closed = true;
 }

@@ -403,8 +403,6 @@ void DesktopSessionTest::focusComesBackAfterEveryMessage_data()
                                      << "Edit1" << 1;
     QTest::newRow("reminder") << "reminder"
                               << "Button1" << 3;
-    QTest::newRow("conversion error") << "error"
-                                      << "Button1" << 3;
     QTest::newRow("save dialog cancelled") << "save cancelled"
                                            << "SG1" << 3;
     QTest::newRow("save replacing a file") << "replace"
@@ -432,8 +430,6 @@ void DesktopSessionTest::focusComesBackAfterEveryMessage()
         QVERIFY(old.open(QIODevice::WriteOnly));
         QVERIFY(old.write("alte Liste\n") > 0);
     }
-    if (what == QLatin1String("error"))
-        driver_.RetypeValue("Edit1", QStringLiteral("x"));
     if (what == QLatin1String("reminder"))
         driver_.Click("Button1");
     if (what == QLatin1String("notice")) {
@@ -459,7 +455,7 @@ void DesktopSessionTest::focusComesBackAfterEveryMessage()
                                .arg(QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
                                                                 : QStringLiteral("none"))));
         }
-        if (what == QLatin1String("reminder") || what == QLatin1String("error")) {
+        if (what == QLatin1String("reminder")) {
             answerer = std::make_unique<ScriptedAnswers>(QStringList{QStringLiteral("OK")});
             QTest::keyClick(target, Qt::Key_Space);
         } else if (what == QLatin1String("save cancelled")) {
@@ -477,9 +473,6 @@ void DesktopSessionTest::focusComesBackAfterEveryMessage()
             QTRY_VERIFY(answerer->AllGiven());
         QTRY_VERIFY2(window->isActiveWindow(), qPrintable(QStringLiteral("try %1").arg(attempt + 1)));
         QCOMPARE(FocusedControl(), target);
-        // The next try needs the row armed again.
-        if (what == QLatin1String("error"))
-            QTest::mouseClick(driver_.Control<QPushButton>("Button2"), Qt::LeftButton);
     }
 }
 

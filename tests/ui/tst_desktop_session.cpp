@@ -406,7 +406,7 @@ void DesktopSessionTest::focusComesBackAfterEveryMessage_data()
     QTest::newRow("save dialog cancelled") << "save cancelled"
                                            << "SG1" << 3;
     QTest::newRow("save replacing a file") << "replace"
-                                           << "Edit3" << 14;
+                                           << "Edit3" << 5;
     QTest::newRow("close question cancelled") << "close"
                                               << "Edit2" << 3;
 }

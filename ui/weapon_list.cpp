@@ -172,6 +172,8 @@ void WeaponList::Typed(const QString &text)
         search_->popup()->hide();
     } else {
         Offers().Search(text);
+        // A new search starts above its first offer, wherever the last one ended.
+        search_->popup()->setCurrentIndex(QModelIndex());
         ShowOffers();
     }
     // Pasting a text over the same text is no change: the values typed by

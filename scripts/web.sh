@@ -55,4 +55,4 @@ fi
 echo "== Core tests on WebAssembly (Node)"
 node build/wasm/core_tests_wasm.js --gtest_brief=1
 echo "== Page scenarios in headless Chromium"
-KLINGENMASS_PAGE=build/web/klingenmass.html node --test tests/web/page.test.mjs
+KLINGENMASS_PAGE=build/web/klingenmass.html node --test --test-concurrency=1 tests/web/*.test.mjs

@@ -17,13 +17,19 @@ export const viewports = {
     phone: { width: 360, height: 740, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
 };
 
+// Further sizes for the scenarios that depend on the screen.
+export const moreViewports = {
+    tablet: { width: 768, height: 1024, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
+    "small phone": { width: 320, height: 568, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
+};
+
 export function pagePath() {
     return resolve(process.env.KLINGENMASS_PAGE ?? "build/web/klingenmass.html");
 }
 
 export const pageFileUrl = () => pathToFileURL(pagePath()).href;
 
-export async function launchBrowser() {
+export async function launchBrowser(extraArgs = []) {
     const profile = mkdtempSync(join(tmpdir(), "klingenmass-chromium-"));
     const browser = await puppeteer.launch({
         executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium",
@@ -37,6 +43,7 @@ export async function launchBrowser() {
             "--disable-component-update",
             "--disable-sync",
             `--user-data-dir=${profile}`,
+            ...extraArgs,
         ],
     });
     const close = browser.close.bind(browser);

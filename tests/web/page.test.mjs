@@ -253,14 +253,16 @@ for (const [size, viewport] of Object.entries(viewports)) {
             const question = await answerMessage(tab, "Abbrechen");
             assert.deepEqual([question.caption, question.buttons], ["Klingenmass", ["Beenden", "Abbrechen"]]);
             assert.deepEqual(await rowTexts(tab, 1), [label(1), "Dolch", "0", "0", NO_CHOICE, "1", "2"]);
-            // S is typed as text in a box, and is the shortcut on a button.
+            // S is typed as text in a box.
             await tab.focus("#ComboBox1");
             await tab.keyboard.press("End");
             await tab.keyboard.press("KeyS");
             assert.equal(await messageOpen(tab), false);
             assert.equal(await tab.$eval("#ComboBox1", (box) => box.value), "Spielers");
             await tab.focus("#Button2");
+            await tab.keyboard.down("Alt");
             await tab.keyboard.press("KeyS");
+            await tab.keyboard.up("Alt");
             await answerMessage(tab, "Beenden");
             // The page ends the session once the question has closed.
             await tab.waitForFunction(() => document.querySelector("#SG1") === null);

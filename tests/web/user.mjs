@@ -109,3 +109,16 @@ export async function accessibleNodes(tab, role) {
     walk(snapshot);
     return found;
 }
+
+// A fresh session in its own browser context, past the start-up notice.
+export async function openPage(browser, viewport, url) {
+    const context = await browser.createBrowserContext();
+    const tab = await context.newPage();
+    await tab.setViewport(viewport);
+    await tab.goto(url);
+    await answerMessage(tab);
+    await tab.waitForSelector("#SG1 tbody th");
+    return tab;
+}
+
+export const statusText = (tab) => tab.$eval("#status", (line) => line.innerText);

@@ -11,8 +11,15 @@
     const NOTICE =
         "Klingenmass\n\nWaffenvergleich für den Kampf am Spieltisch.\n" +
         "Geschrieben von den Klingenmass-Entwicklern.\n\n" +
-        "Diese Ausgabe läuft ganz im Browser, auch ohne Netz; nichts wird gespeichert.";
-    const QUIT_QUESTION = "Klingenmass beenden?\nDie Vergleiche werden nicht gespeichert.";
+        "Diese Ausgabe läuft ganz im Browser, auch ohne Netz. Die Vergleiche bleiben " +
+        "in diesem Browser gespeichert, bis Sie Klingenmass beenden.";
+    const QUIT_QUESTION = "Klingenmass beenden?\nDie gespeicherten Vergleiche werden verworfen.";
+    const NOT_KEPT = "Der Browser kann die Liste nicht speichern; sie geht beim Schließen oder Neuladen verloren.";
+    const RESTORED = "Die Liste vom letzten Mal ist wiederhergestellt.";
+    const TOO_LONG = "Dieser Text ist zu lang für ein Wertfeld: Es fasst höchstens 32.767 Zeichen. " +
+        "Der bisherige Wert bleibt stehen.";
+    // The most a box holds, as on the desktop; a longer text is refused whole.
+    const LONGEST_TEXT = 32767;
     const CSV_FILE = "klingenmass.csv";
 
     const $ = (id) => document.getElementById(id);
@@ -20,8 +27,11 @@
     // ---- Modal message windows -------------------------------------------
 
     // One modal window at a time, captioned with the program's title. Resolves
-    // with the value of the button that closed it ("cancel" for Escape).
-    function showDialog({ text = "", content = null, error = false, buttons = [{ label: "OK", value: "ok" }] }) {
+    // with the value of the button that closed it ("cancel" for Escape). The
+    // focus starts on the button marked safe, else on the first, and goes back
+    // where it was, or to `focusAfter`, when the window closes.
+    function showDialog({ text = "", content = null, error = false, buttons = [{ label: "OK", value: "ok" }],
+        focusAfter = null }) {
         const dialog = $("message");
         const textBox = $("message-text");
         $("message-caption").textContent = TITLE;
@@ -39,7 +49,8 @@
             button.textContent = label;
             return button;
         }));
-        const focusBefore = document.activeElement;
+        const safe = Math.max(0, buttons.findIndex((button) => button.safe));
+        const focusBefore = focusAfter ?? document.activeElement;
         dialog.returnValue = "";
         return new Promise((resolve) => {
             dialog.addEventListener("close", () => {
@@ -48,7 +59,7 @@
                 resolve(dialog.returnValue || "cancel");
             }, { once: true });
             dialog.showModal();
-            row.firstElementChild.focus();
+            row.children[safe].focus();
         });
     }
 
@@ -285,6 +296,119 @@
         }
     }
 
+    // ---- Keeping the log ----------------------------------------------------
+
+    // What the user did to the log, kept in the browser's storage as it
+    // happens: replayed through the core on the next load, it brings back
+    // every row and the armed next row as they were. One key per step keeps
+    // each write small however long the log has grown; the step goes in
+    // before the count that makes it part of the log.
+    const JOURNAL = "klingenmass.log.";
+    const COUNT_KEY = JOURNAL + "count";
+
+    const wellFormed = (step) => Array.isArray(step) &&
+        ((step[0] === "n" && step.length === 2 && Number.isSafeInteger(step[1]) && step[1] > 0) ||
+         (step[0] === "c" && step.length === 9 && step.slice(1).every((text) => typeof text === "string")));
+
+    class Journal {
+        constructor(onFailure) {
+            this.onFailure = onFailure;
+            this.count = 0;
+            this.last = null;
+            try {
+                this.storage = window.localStorage;
+                this.count = Number(this.storage.getItem(COUNT_KEY)) || 0;
+            } catch {
+                this.fail();
+            }
+        }
+
+        // The steps kept so far, up to the first one that does not read back whole.
+        steps() {
+            const steps = [];
+            for (let index = 0; this.storage && index < this.count; ++index) {
+                let step = null;
+                try {
+                    step = JSON.parse(this.storage.getItem(JOURNAL + index));
+                } catch {
+                    step = null;
+                }
+                if (!wellFormed(step))
+                    break;
+                steps.push(step);
+            }
+            this.count = steps.length;
+            this.last = steps.at(-1) ?? null;
+            return steps;
+        }
+
+        // Presses of "Neuer Vergleich" in a row are one step with their number.
+        newComparison() {
+            if (this.last && this.last[0] === "n") {
+                this.last[1] += 1;
+                this.write(this.count - 1, this.last);
+            } else {
+                this.append(["n", 1]);
+            }
+        }
+
+        compute(texts) { this.append(["c", ...texts]); }
+
+        append(step) {
+            if (this.write(this.count, step) && this.put(COUNT_KEY, String(this.count + 1)))
+                this.count += 1;
+            this.last = step;
+        }
+
+        write(index, step) { return this.put(JOURNAL + index, JSON.stringify(step)); }
+
+        put(key, text) {
+            if (!this.storage)
+                return false;
+            try {
+                this.storage.setItem(key, text);
+                return true;
+            } catch {
+                this.fail();
+                return false;
+            }
+        }
+
+        clear() {
+            if (!this.storage)
+                return;
+            try {
+                this.storage.removeItem(COUNT_KEY);
+                for (let index = 0; index < this.count; ++index)
+                    this.storage.removeItem(JOURNAL + index);
+            } catch {
+                this.fail();
+            }
+            this.count = 0;
+            this.last = null;
+        }
+
+        // Storage that is missing or full is given up on the first failure.
+        fail() {
+            this.storage = null;
+            this.onFailure();
+        }
+    }
+
+    // Refuses, whole, an edit that would make a box's text longer than the
+    // desktop's boxes hold, and says so; the text before the edit stays.
+    function holdAtMost(box) {
+        let before = box.value;
+        box.addEventListener("beforeinput", () => { before = box.value; });
+        box.addEventListener("input", (event) => {
+            if (box.value.length <= LONGEST_TEXT)
+                return;
+            event.stopImmediatePropagation();
+            box.value = before;
+            showMessage(TOO_LONG);
+        }, { capture: true });
+    }
+
     // ---- Copy and save -----------------------------------------------------
 
     async function copyText(text) {
@@ -348,6 +472,8 @@
         const names = core.weaponNames();
         const status = $("status");
         const mainWindow = $("window");
+        const journal = new Journal(() => { status.textContent = NOT_KEPT; });
+        let rowsWritten = false;
 
         // Whichever list changed, both lists fill their boxes.
         const lists = [];
@@ -363,13 +489,24 @@
         lists.push(new WeaponList("C1", names, false, listChanged), new WeaponList("C2", names, true, listChanged));
         $("ComboBox1").value = core.playerDefault();
         $("ComboBox2").value = core.opponentDefault();
+        for (const box of document.querySelectorAll("#window input"))
+            holdAtMost(box);
+
+        // The texts "Berechne" reads, in the order the core takes them.
+        const comparisonTexts = () => [boxes[0].value, boxes[1].value, boxes[2].value, boxes[3].value,
+            $("ComboBox1").value, lists[0].input.value, $("ComboBox2").value, lists[1].input.value];
+        const compute = (texts) => {
+            const [attack1, parry1, attack2, parry2, name1, weapon1, name2, weapon2] = texts;
+            const result = log.compute({ attack1, parry1, attack2, parry2, name1, weapon1, name2, weapon2 });
+            rowsWritten ||= result.outcome === "written";
+            return result;
+        };
 
         $("Button1").addEventListener("click", guarded(core, async () => {
-            const result = log.compute({
-                attack1: boxes[0].value, parry1: boxes[1].value, attack2: boxes[2].value, parry2: boxes[3].value,
-                name1: $("ComboBox1").value, weapon1: lists[0].input.value,
-                name2: $("ComboBox2").value, weapon2: lists[1].input.value,
-            });
+            const texts = comparisonTexts();
+            if (log.armed())
+                journal.compute(texts);
+            const result = compute(texts);
             view.markNextRow();
             if (result.outcome === "written") {
                 view.showRow(result.row);
@@ -382,6 +519,7 @@
         }));
 
         $("Button2").addEventListener("click", guarded(core, () => {
+            journal.newComparison();
             log.newComparison();
             view.addRows();
             view.markNextRow();
@@ -409,45 +547,65 @@
             return showDialog({ content });
         });
 
+        // Leaving the page with written rows asks first; they are kept all
+        // the same, so the question is only the browser's own.
+        window.addEventListener("beforeunload", (event) => {
+            if (rowsWritten)
+                event.preventDefault();
+        });
+
         // A page cannot close its browser tab; ending, after a question, drops
-        // the log and leaves a way to start afresh.
+        // the log, kept copy included, and leaves a way to start afresh.
         $("BitBtn1").addEventListener("click", async () => {
             const answer = await showDialog({
                 text: QUIT_QUESTION,
-                buttons: [{ label: "Beenden", value: "end" }, { label: "Abbrechen", value: "cancel" }],
+                buttons: [{ label: "Beenden", value: "end" }, { label: "Abbrechen", value: "cancel", safe: true }],
             });
             if (answer !== "end")
                 return;
+            journal.clear();
+            rowsWritten = false;
             log.delete();
             mainWindow.remove();
             $("ended").hidden = false;
             $("restart").focus();
         });
         $("restart").addEventListener("click", () => location.reload());
-        // Alt+S anywhere, or S alone where no text is typed (a button, the
-        // log), is the close button's shortcut.
+        // Only Alt+S, as on the desktop, asks to quit: a plain S typed with
+        // the focus on a button must never be one keystroke from losing the log.
         document.addEventListener("keydown", (event) => {
-            if (event.key.toLowerCase() !== "s" || event.ctrlKey || event.metaKey || $("message").open)
-                return;
-            const typing = !event.altKey && !event.target.matches("button, #SG1");
-            if (typing || !mainWindow.isConnected)
+            if (!event.altKey || event.ctrlKey || event.metaKey || event.code !== "KeyS")
                 return;
             event.preventDefault();
-            $("BitBtn1").click();
+            if (!$("message").open && mainWindow.isConnected)
+                $("BitBtn1").click();
         });
 
-        // The labels' typeface is decoded while the notice waits for its answer.
-        const typeface = Promise.all(["normal", "bold"].map((weight) =>
-            document.fonts.load(`${weight} 21px "Klingenmass Zier"`)));
         await showMessage(NOTICE);
         mainWindow.hidden = false;
-        await typeface;
+        // The labels take the stand-in typeface at once and the decorative one
+        // when it has loaded; one that cannot load (blocked web fonts) stays away.
         fitLabels();
         WIDE.addEventListener("change", fitLabels);
+        Promise.all(["normal", "bold"].map((weight) => document.fonts.load(`${weight} 21px "Klingenmass Zier"`)))
+            .then(fitLabels, () => {});
         log.activate();
+        for (const step of journal.steps()) {
+            if (step[0] === "n") {
+                for (let press = 0; press < step[1]; ++press)
+                    log.newComparison();
+            } else {
+                compute(step.slice(1));
+            }
+        }
+        if (rowsWritten)
+            status.textContent = RESTORED;
         view.showHeader();
         view.addRows();
+        for (let row = 1; row <= log.rowCount(); ++row)
+            view.showRow(row);
         view.markNextRow();
+        view.scrollToRow(log.comparisonRow());
         boxes[0].focus();
     }
 

@@ -43,7 +43,7 @@ function licenceText(copyrightFile) {
 }
 
 const fontFace = (file, weight) =>
-    `@font-face { font-family: "Klingenmass Zier"; font-weight: ${weight}; font-display: block;` +
+    `@font-face { font-family: "Klingenmass Zier"; font-weight: ${weight}; font-display: swap;` +
     ` src: url(data:font/woff2;base64,${base64(file)}) format("woff2"); }`;
 
 const parts = {

@@ -213,23 +213,118 @@
     const COLUMN_CLASSES = ["label", "name1", "modifier", "modifier", "name2", "modifier", "modifier"];
     // Each modifier column belongs to the side whose name column precedes it.
     const SIDE_OF_COLUMN = [null, null, 1, 1, null, 4, 4];
+    // Rows drawn beyond the visible ones, so a scroll shows drawn rows at once.
+    const SPARE_ROWS = 6;
 
+    // The log as a table that holds only the rows in sight, however long the
+    // log has grown: two spacer rows stand for the others, and the table
+    // tells assistive technology its full size and each row's place in it.
+    // Every row has a fixed height, so a row's place is arithmetic, not layout.
     class LogView {
         constructor(log, columnCount) {
             this.log = log;
             this.columnCount = columnCount;
             this.scroller = $("SG1");
-            const table = this.scroller.querySelector("table");
-            const columns = document.createElement("colgroup");
+            this.table = this.scroller.querySelector("table");
+            this.columns = document.createElement("colgroup");
             for (let column = 0; column < columnCount; ++column) {
                 const col = document.createElement("col");
                 col.className = COLUMN_CLASSES[column];
-                columns.append(col);
+                this.columns.append(col);
             }
-            table.prepend(columns);
-            this.head = table.tHead.rows[0];
-            this.body = table.tBodies[0];
-            this.marked = null;
+            this.table.prepend(this.columns);
+            this.head = this.table.tHead.rows[0];
+            this.head.setAttribute("aria-rowindex", "1");
+            this.body = this.table.tBodies[0];
+            this.spacers = [this.spacer(), this.spacer()];
+            this.body.replaceChildren(...this.spacers);
+            this.shown = new Map();
+            this.first = 1;
+            this.last = 0;
+            this.count = 0;
+            this.labelDigits = 0;
+            this.marked = 0;
+            this.scrollTop = 0;
+            // Where the log was last told to scroll: read back, it would cost a layout.
+            this.scrolledTo = 0;
+            this.scroller.addEventListener("scroll", () => {
+                this.scrollTop = this.scrolledTo = this.scroller.scrollTop;
+                this.render();
+            }, { passive: true });
+            // Nothing is drawn before the header is there, when the log is active.
+            this.resized = new ResizeObserver(() => {
+                if (this.head.cells.length === 0)
+                    return;
+                this.measure();
+                this.render();
+            });
+            this.resized.observe(this.scroller);
+        }
+
+        // The log is dropped; nothing may reach for it after.
+        close() { this.resized.disconnect(); }
+
+        spacer() {
+            const line = document.createElement("tr");
+            line.className = "spacer";
+            line.setAttribute("aria-hidden", "true");
+            const cell = document.createElement("td");
+            cell.colSpan = this.columnCount;
+            line.append(cell);
+            return line;
+        }
+
+        // The layout's row heights and column widths, read again whenever the
+        // log's box changes size (another layout, another screen).
+        measure() {
+            const style = getComputedStyle(this.scroller);
+            const length = (name) => parseFloat(style.getPropertyValue(name));
+            this.rowHeight = length("--row-height");
+            this.firstRowHeight = length("--first-row-height");
+            this.fifthRowHeight = length("--fifth-row-height");
+            this.headerHeight = length("--header-height");
+            this.viewHeight = this.scroller.clientHeight;
+            this.widths = [...this.columns.children].map((col) => length(`--${col.className}-width`));
+            this.labelFont = getComputedStyle(this.head.cells[0] ?? this.scroller).font;
+            this.labelDigits = 0;
+            this.fitLabelColumn();
+        }
+
+        // The label column keeps its designed width while the longest label
+        // fits, and widens with the log's row numbers beyond it.
+        fitLabelColumn() {
+            const count = this.log.rowCount();
+            const digits = String(count).length;
+            if (digits === this.labelDigits || this.widths === undefined)
+                return;
+            this.labelDigits = digits;
+            const ruler = (LogView.ruler ??= document.createElement("canvas").getContext("2d"));
+            ruler.font = this.labelFont;
+            const label = this.log.cellText(0, count);
+            const needed = Math.ceil(ruler.measureText(label).width) + 8;
+            const widths = [Math.max(this.widths[0], needed), ...this.widths.slice(1)];
+            widths.forEach((width, column) => { this.columns.children[column].style.width = `${width}px`; });
+            this.table.style.width = `${widths.reduce((sum, width) => sum + width, 0)}px`;
+        }
+
+        // Where a row starts below the header, from the fixed row heights.
+        rowTop(row) {
+            let top = (row - 1) * this.rowHeight;
+            if (row > 1)
+                top -= this.rowHeight - this.firstRowHeight;
+            if (row > 5)
+                top -= this.rowHeight - this.fifthRowHeight;
+            return top;
+        }
+
+        // The row at a height below the header.
+        rowAt(offset) {
+            let row = Math.max(1, Math.floor(offset / this.rowHeight) + 1);
+            while (row > 1 && this.rowTop(row) > offset)
+                --row;
+            while (this.rowTop(row + 1) <= offset)
+                ++row;
+            return row;
         }
 
         // The two "AT-Mod." and "PA-Mod." headers read with their side's name.
@@ -247,52 +342,106 @@
                 cells.push(cell);
             }
             this.head.replaceChildren(...cells);
+            this.measure();
         }
 
-        // Rows appear as the log grows, each with its label.
-        addRows() {
-            const added = document.createDocumentFragment();
-            for (let row = this.body.rows.length + 1; row <= this.log.rowCount(); ++row) {
-                const line = document.createElement("tr");
-                const label = document.createElement("th");
-                label.scope = "row";
-                label.textContent = this.log.cellText(0, row);
-                line.append(label);
-                for (let column = 1; column < this.columnCount; ++column)
-                    line.append(document.createElement("td"));
-                added.append(line);
+        // Draws the rows in sight; nothing when they are the ones drawn.
+        render() {
+            const count = this.log.rowCount();
+            if (count === 0 || this.rowHeight === undefined)
+                return;
+            const inner = this.viewHeight - this.headerHeight;
+            const first = Math.max(1, this.rowAt(this.scrollTop) - SPARE_ROWS);
+            const last = Math.min(count, this.rowAt(this.scrollTop + inner) + SPARE_ROWS);
+            if (first === this.first && last === this.last && count === this.count)
+                return;
+            if (count !== this.count) {
+                this.table.setAttribute("aria-rowcount", String(count + 1));
+                this.fitLabelColumn();
             }
-            this.body.append(added);
+            // Rows that stay in sight are left alone; others leave or come in at the ends.
+            for (const [row, line] of this.shown) {
+                if (row < first || row > last) {
+                    line.remove();
+                    this.shown.delete(row);
+                }
+            }
+            const staying = this.shown.size > 0 ? this.shown.get(Math.max(first, this.first)) : this.spacers[1];
+            const shown = new Map();
+            for (let row = first; row <= last; ++row) {
+                let line = this.shown.get(row);
+                if (!line) {
+                    line = this.drawRow(row);
+                    this.body.insertBefore(line, row < this.first ? staying : this.spacers[1]);
+                }
+                shown.set(row, line);
+            }
+            this.shown = shown;
+            [this.first, this.last, this.count] = [first, last, count];
+            this.spacers[0].firstChild.style.height = `${this.rowTop(first)}px`;
+            this.spacers[1].firstChild.style.height = `${this.rowTop(count + 1) - this.rowTop(last + 1)}px`;
+            this.spacers[0].hidden = first === 1;
+            this.spacers[1].hidden = last === count;
+        }
+
+        drawRow(row) {
+            const line = document.createElement("tr");
+            line.setAttribute("aria-rowindex", String(row + 1));
+            const label = document.createElement("th");
+            label.scope = "row";
+            line.append(label);
+            for (let column = 1; column < this.columnCount; ++column)
+                line.append(document.createElement("td"));
+            this.fill(line, row);
+            return line;
+        }
+
+        // A name too long for its column is cut with "…" and shown whole on hover.
+        fill(line, row) {
+            for (let column = 0; column < this.columnCount; ++column) {
+                const cell = line.cells[column];
+                const text = this.log.cellText(column, row);
+                cell.textContent = text;
+                if (COLUMN_CLASSES[column].startsWith("name"))
+                    cell.title = text;
+            }
+            const next = row === this.marked;
+            line.classList.toggle("next-row", next);
+            if (next)
+                line.setAttribute("aria-current", "true");
+            else
+                line.removeAttribute("aria-current");
         }
 
         showRow(row) {
-            const line = this.body.rows[row - 1];
-            for (let column = 0; column < this.columnCount; ++column)
-                line.cells[column].textContent = this.log.cellText(column, row);
+            const line = this.shown.get(row);
+            if (line)
+                this.fill(line, row);
         }
 
         // The row the next "Berechne" writes into, while one may be computed.
         markNextRow() {
-            if (this.marked) {
-                this.marked.classList.remove("next-row");
-                this.marked.removeAttribute("aria-current");
-            }
-            this.marked = this.log.armed() ? this.body.rows[this.log.comparisonRow() - 1] : null;
-            if (this.marked) {
-                this.marked.classList.add("next-row");
-                this.marked.setAttribute("aria-current", "true");
-            }
+            const before = this.marked;
+            this.marked = this.log.armed() ? this.log.comparisonRow() : 0;
+            this.showRow(before);
+            this.showRow(this.marked);
         }
 
+        // The rows for the new place are drawn before the log scrolls there,
+        // so the one layout the scroll needs is the frame's only one.
         scrollToRow(row) {
-            const line = this.body.rows[row - 1];
-            const header = this.head.offsetHeight;
-            const top = line.offsetTop - header;
-            const bottom = line.offsetTop + line.offsetHeight;
-            if (top < this.scroller.scrollTop)
-                this.scroller.scrollTop = top;
-            else if (bottom > this.scroller.scrollTop + this.scroller.clientHeight)
-                this.scroller.scrollTop = bottom - this.scroller.clientHeight;
+            const inner = this.viewHeight - this.headerHeight;
+            const top = this.rowTop(row);
+            const bottom = this.rowTop(row + 1);
+            if (top < this.scrollTop)
+                this.scrollTop = top;
+            else if (bottom > this.scrollTop + inner)
+                this.scrollTop = bottom - inner;
+            this.render();
+            if (this.scrolledTo !== this.scrollTop) {
+                this.scroller.scrollTop = this.scrollTop;
+                this.scrolledTo = this.scrollTop;
+            }
         }
     }
 
@@ -521,7 +670,6 @@
         $("Button2").addEventListener("click", guarded(core, () => {
             journal.newComparison();
             log.newComparison();
-            view.addRows();
             view.markNextRow();
             view.scrollToRow(log.comparisonRow());
         }));
@@ -565,6 +713,7 @@
                 return;
             journal.clear();
             rowsWritten = false;
+            view.close();
             log.delete();
             mainWindow.remove();
             $("ended").hidden = false;
@@ -601,9 +750,6 @@
         if (rowsWritten)
             status.textContent = RESTORED;
         view.showHeader();
-        view.addRows();
-        for (let row = 1; row <= log.rowCount(); ++row)
-            view.showRow(row);
         view.markNextRow();
         view.scrollToRow(log.comparisonRow());
         boxes[0].focus();

@@ -7,6 +7,7 @@
 #include "comparison_log.h"
 #include "error_box_text.h"
 #include "log_export.h"
+#include "modifier_rule.h"
 #include "weapon_choice.h"
 #include "weapon_table.h"
 
@@ -113,6 +114,8 @@ EMSCRIPTEN_BINDINGS(klingenmass)
     emscripten::function("valueTextsAt", &WeaponValueTextsAt);
     emscripten::function(
         "errorBoxText", +[](const std::string &message) { return ErrorBoxText(message); });
+    emscripten::function(
+        "valueMessage", +[](const std::string &text) { return ReadValueText(text).Message; });
     emscripten::function(
         "playerDefault", +[] { return ComparisonLog::PlayerDefault(); });
     emscripten::function(

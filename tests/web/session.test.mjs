@@ -236,3 +236,59 @@ describe("Klingenmass im Browser: die Sitzung", () => {
         await context.close();
     });
 });
+
+describe("Klingenmass im Browser: ausgeliefert", () => {
+    test("the page runs under its own content security policy: nothing is refused", async () => {
+        const context = await browser.createBrowserContext();
+        const tab = await context.newPage();
+        await tab.setViewport(desktop);
+        const said = [];
+        tab.on("console", (message) => said.push(message.text()));
+        await tab.evaluateOnNewDocument(() => {
+            window.refused = [];
+            document.addEventListener("securitypolicyviolation", (event) =>
+                window.refused.push(`${event.violatedDirective} ${event.blockedURI}`));
+        });
+        await context.overridePermissions(new URL(server.url).origin, ["clipboard-read", "clipboard-sanitized-write"]);
+        await tab.goto(server.url);
+        await answerMessage(tab);
+        await tab.waitForSelector("#SG1 tbody th");
+        const policy = await tab.$eval("meta[http-equiv=Content-Security-Policy]", (meta) => meta.content);
+        assert.doesNotMatch(policy, /'unsafe-inline'|'unsafe-eval'/);
+        await choose(tab, "C1", "Arbach");
+        await tab.click("#Button1");
+        await tab.click("#copy");
+        await tab.click("#licence");
+        await answerMessage(tab);
+        await tab.emulateMediaType("print");
+        await tab.emulateMediaType(null);
+        await tab.click("#Button1");
+        await answerMessage(tab);
+        await tab.evaluate(() => navigator.serviceWorker.ready);
+        assert.deepEqual(await tab.evaluate(() => window.refused), []);
+        assert.deepEqual(said.filter((text) => /Content Security Policy/i.test(text)), []);
+        await context.close();
+    });
+
+    test("served, it is an installable app that reloads without network", async () => {
+        // A browser of its own: an app is not installed from a private window.
+        const own = await launchBrowser();
+        const tab = await own.newPage();
+        await tab.setViewport(viewports.phone);
+        await tab.goto(server.url);
+        await answerMessage(tab);
+        await tab.waitForSelector("#SG1 tbody th");
+        await tab.evaluate(() => navigator.serviceWorker.ready);
+        const session = await tab.createCDPSession();
+        const { installabilityErrors } = await session.send("Page.getInstallabilityErrors");
+        assert.deepEqual(installabilityErrors, []);
+        await tab.click("#Button1");
+        await tab.setOfflineMode(true);
+        tab.on("dialog", (dialog) => dialog.accept());
+        await tab.reload();
+        await answerMessage(tab);
+        await tab.waitForSelector("#SG1 tbody th");
+        assert.deepEqual(await rowTexts(tab, 1), ["1. Vergleich", NO_CHOICE, "0", "0", NO_CHOICE, "0", "0"]);
+        await own.close();
+    });
+});

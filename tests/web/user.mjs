@@ -67,7 +67,18 @@ export async function rowTexts(tab, row) {
     return tab.$$eval(`#SG1 tbody tr[aria-rowindex="${row + 1}"] > *`, (cells) => cells.map((cell) => cell.innerText));
 }
 
-export const headerTexts = (tab) => tab.$$eval("#SG1 thead th", (cells) => cells.map((cell) => cell.innerText));
+// The header as it reaches the screen: text in a box clipped to nothing is not seen.
+export const headerTexts = (tab) => tab.$$eval("#SG1 thead th", (cells) => cells.map((cell) => {
+    const walker = document.createTreeWalker(cell, NodeFilter.SHOW_TEXT);
+    let seen = "";
+    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+        const range = document.createRange();
+        range.selectNodeContents(node);
+        if (range.getBoundingClientRect().width > 1 && node.parentElement.getBoundingClientRect().width > 1)
+            seen += node.data;
+    }
+    return seen;
+}));
 
 // The number of rows the table says it has, header not counted, as a screen reader announces it.
 export const rowCount = (tab) => tab.$eval("#SG1 table", (table) => Number(table.getAttribute("aria-rowcount")) - 1);

@@ -30,8 +30,10 @@
     // with the value of the button that closed it ("cancel" for Escape). The
     // focus starts on the button marked safe, else on the first, and goes back
     // where it was, or to `focusAfter`, when the window closes.
+    // A `detail` line goes under the text; a `description` stands in for a long
+    // content when assistive technology describes the window.
     function showDialog({ text = "", content = null, error = false, buttons = [{ label: "OK", value: "ok" }],
-        focusAfter = null }) {
+        focusAfter = null, detail = "", description = "" }) {
         const dialog = $("message");
         const textBox = $("message-text");
         $("message-caption").textContent = TITLE;
@@ -39,6 +41,10 @@
             textBox.replaceChildren(...content);
         else
             textBox.textContent = text;
+        $("message-detail").textContent = detail;
+        $("message-detail").hidden = detail === "";
+        $("message-description").textContent = description;
+        dialog.setAttribute("aria-describedby", description ? "message-description" : "message-text message-detail");
         dialog.querySelector(".error-icon").toggleAttribute("hidden", !error);
         dialog.setAttribute("role", error ? "alertdialog" : "dialog");
         const row = dialog.querySelector(".message-buttons");
@@ -64,7 +70,8 @@
     }
 
     const showMessage = (text) => showDialog({ text });
-    const showError = (core, message) => showDialog({ text: core.errorBoxText(message), error: true });
+    const showError = (core, message, options = {}) =>
+        showDialog({ text: core.errorBoxText(message), error: true, ...options });
 
     // An error inside a command ends that command and is shown, as on the desktop.
     function guarded(core, handler) {
@@ -94,6 +101,16 @@
             this.shown = [];
             this.active = -1;
             this.input.value = "Wählen sie eine Waffe";
+            // The first text typed replaces the prompt the list starts with, wherever the caret was.
+            this.pristine = true;
+            this.input.addEventListener("beforeinput", (event) => {
+                if (!this.pristine)
+                    return;
+                this.pristine = false;
+                event.preventDefault();
+                this.input.value = event.inputType.startsWith("insert") ? event.data ?? "" : "";
+                this.input.dispatchEvent(new Event("input"));
+            });
             this.input.addEventListener("input", () => {
                 this.open(this.input.value);
                 this.onChange();
@@ -104,8 +121,10 @@
                     this.close();
             });
             this.toggle.addEventListener("mousedown", (event) => event.preventDefault());
+            // A finger on the arrow opens the list without the on-screen keyboard.
+            this.toggle.addEventListener("pointerdown", (event) => { this.touched = event.pointerType === "touch"; });
             this.toggle.addEventListener("click", () => {
-                this.input.focus();
+                (this.touched ? this.toggle : this.input).focus();
                 if (this.isOpen())
                     this.close();
                 else
@@ -174,6 +193,7 @@
 
         // Choosing always refills the boxes, also when the same entry is chosen again.
         choose(position) {
+            this.pristine = false;
             this.input.value = this.entries[position];
             this.picked = position;
             this.close();
@@ -261,6 +281,14 @@
             this.resized.observe(this.scroller);
         }
 
+        // What a screen reader says of a written row: its label and the four
+        // modifiers, each with its column's full name.
+        rowAnnouncement(row) {
+            const modifiers = [2, 3, 5, 6].map((column) =>
+                `${this.head.cells[column].getAttribute("aria-label")} ${this.log.cellText(column, row)}`);
+            return `${this.log.cellText(0, row)}: ${modifiers.join(", ")}`;
+        }
+
         // The log is dropped; nothing may reach for it after.
         close() { this.resized.disconnect(); }
 
@@ -338,7 +366,8 @@
                 if (side !== null)
                     cell.setAttribute("aria-label", `${this.log.headerText(column)} ${this.log.headerText(side)}`);
                 else if (column === 0)
-                    cell.setAttribute("aria-label", "Vergleich");
+                    cell.append(Object.assign(document.createElement("span"),
+                        { className: "visually-hidden", textContent: "Vergleich" }));
                 cells.push(cell);
             }
             this.head.replaceChildren(...cells);
@@ -443,6 +472,23 @@
                 this.scrolledTo = this.scrollTop;
             }
         }
+    }
+
+    // ---- Printing ----------------------------------------------------------
+
+    // Every filled row, for the print: the screen's log draws only the rows in sight.
+    function printTable(log, columnCount, lastRow) {
+        const table = document.createElement("table");
+        const head = table.createTHead().insertRow();
+        for (let column = 0; column < columnCount; ++column)
+            head.append(Object.assign(document.createElement("th"), { textContent: log.headerText(column) }));
+        const body = table.createTBody();
+        for (let row = 1; row <= lastRow; ++row) {
+            const line = body.insertRow();
+            for (let column = 0; column < columnCount; ++column)
+                line.insertCell().textContent = log.cellText(column, row);
+        }
+        return table;
     }
 
     // ---- Keeping the log ----------------------------------------------------
@@ -622,7 +668,8 @@
         const status = $("status");
         const mainWindow = $("window");
         const journal = new Journal(() => { status.textContent = NOT_KEPT; });
-        let rowsWritten = false;
+        // The last row that holds a comparison, 0 while none does.
+        let lastWritten = 0;
 
         // Whichever list changed, both lists fill their boxes.
         const lists = [];
@@ -636,10 +683,14 @@
             });
         });
         lists.push(new WeaponList("C1", names, false, listChanged), new WeaponList("C2", names, true, listChanged));
+        for (const box of ["ComboBox1", "ComboBox2"])
+            $(`${box}-label`).textContent = $(box).getAttribute("aria-label");
         $("ComboBox1").value = core.playerDefault();
         $("ComboBox2").value = core.opponentDefault();
         for (const box of document.querySelectorAll("#window input"))
             holdAtMost(box);
+        for (const box of boxes)
+            box.addEventListener("input", () => box.removeAttribute("aria-invalid"));
 
         // The texts "Berechne" reads, in the order the core takes them.
         const comparisonTexts = () => [boxes[0].value, boxes[1].value, boxes[2].value, boxes[3].value,
@@ -647,7 +698,8 @@
         const compute = (texts) => {
             const [attack1, parry1, attack2, parry2, name1, weapon1, name2, weapon2] = texts;
             const result = log.compute({ attack1, parry1, attack2, parry2, name1, weapon1, name2, weapon2 });
-            rowsWritten ||= result.outcome === "written";
+            if (result.outcome === "written")
+                lastWritten = result.row;
             return result;
         };
 
@@ -657,13 +709,23 @@
                 journal.compute(texts);
             const result = compute(texts);
             view.markNextRow();
+            for (const box of boxes)
+                box.removeAttribute("aria-invalid");
             if (result.outcome === "written") {
                 view.showRow(result.row);
                 view.scrollToRow(result.row);
+                $("announcement").textContent = view.rowAnnouncement(result.row);
+                // On a narrow screen the buttons and the log just fit the screen together.
+                if (!WIDE.matches)
+                    $("Button1").scrollIntoView({ block: "start" });
             } else if (result.outcome === "notArmed") {
                 await showMessage(result.message);
             } else {
-                await showError(core, result.message);
+                // The box the core read first and found wrong is marked and gets the focus back.
+                const wrong = boxes.find((box) => core.valueMessage(box.value) !== "");
+                wrong.setAttribute("aria-invalid", "true");
+                await showError(core, result.message,
+                    { focusAfter: wrong, detail: `Feld: ${wrong.getAttribute("aria-label")}` });
             }
         }));
 
@@ -692,13 +754,28 @@
         }));
         $("licence").addEventListener("click", () => {
             const content = [...$("licence-text").content.children].map((node) => node.cloneNode(true));
-            return showDialog({ content });
+            return showDialog({ content, description: "Lizenzen von Klingenmass und der Schrift seiner Überschriften" });
         });
+
+        // The print's table is there while the page is printed, and only then.
+        const printing = window.matchMedia("print");
+        const preparePrint = () => {
+            if (mainWindow.isConnected)
+                $("print-log").replaceChildren(printTable(log, core.columnCount, lastWritten));
+        };
+        window.addEventListener("beforeprint", preparePrint);
+        printing.addEventListener("change", () => {
+            if (printing.matches)
+                preparePrint();
+            else
+                $("print-log").replaceChildren();
+        });
+        window.addEventListener("afterprint", () => $("print-log").replaceChildren());
 
         // Leaving the page with written rows asks first; they are kept all
         // the same, so the question is only the browser's own.
         window.addEventListener("beforeunload", (event) => {
-            if (rowsWritten)
+            if (lastWritten > 0)
                 event.preventDefault();
         });
 
@@ -712,7 +789,7 @@
             if (answer !== "end")
                 return;
             journal.clear();
-            rowsWritten = false;
+            lastWritten = 0;
             view.close();
             log.delete();
             mainWindow.remove();
@@ -747,7 +824,7 @@
                 compute(step.slice(1));
             }
         }
-        if (rowsWritten)
+        if (lastWritten > 0)
             status.textContent = RESTORED;
         view.showHeader();
         view.markNextRow();
@@ -755,6 +832,18 @@
         boxes[0].focus();
     }
 
+    // Served over http(s), the page is an installable app that also reloads
+    // without network; opened as a file it stays a plain page.
+    function offerInstallation() {
+        if (!["http:", "https:"].includes(location.protocol) || !("serviceWorker" in navigator))
+            return;
+        document.head.append(Object.assign(document.createElement("link"),
+            { rel: "manifest", href: "klingenmass.webmanifest" }));
+        // Without its worker the page still runs; it just does not reload offline.
+        navigator.serviceWorker.register("klingenmass-sw.js").catch(() => {});
+    }
+
+    offerInstallation();
     start().catch((failure) => {
         document.body.textContent = `Klingenmass konnte nicht starten: ${failure}`;
     });

@@ -29,7 +29,9 @@ async function choose(tab, list, name) {
 const browser = await launchBrowser();
 try {
     for (const [name, viewport] of Object.entries(viewports)) {
-        const tab = await browser.newPage();
+        // A fresh context each: the log a session keeps must not reach the next one.
+        const context = await browser.createBrowserContext();
+        const tab = await context.newPage();
         await tab.setViewport(viewport);
         await tab.goto(pageFileUrl());
         await (await tab.waitForSelector("dialog[open] button")).click();
@@ -52,7 +54,7 @@ try {
             await tab.evaluate(() => window.scrollTo(0, 0));
             await tab.screenshot({ path: join(outputDir, `web-${name}.png`) });
         }
-        await tab.close();
+        await context.close();
     }
 } finally {
     await browser.close();

@@ -23,7 +23,7 @@ export XDG_RUNTIME_DIR="$runtime_dir" QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8
 
 configure() {
     cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKLINGENMASS_GUI=ON \
-        -DBUILD_TESTING=OFF -DKLINGENMASS_BENCH=ON -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
+        -DBUILD_TESTING=OFF -DKLINGENMASS_BENCH=ON >/dev/null
 }
 
 build() {

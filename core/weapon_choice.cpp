@@ -2,7 +2,8 @@
 #include "weapon_choice.h"
 
 #include "modifier_rule.h"
-#include "weapon_table.h"
+
+#include <algorithm>
 
 namespace klingenmass {
 
@@ -10,35 +11,37 @@ namespace {
 
 constexpr int kEmptyEntry = WeaponTable::Count;
 
-std::optional<std::string_view> EntryText(int position, ListEntries entries)
-{
-    if (entries == ListEntries::WithEmptyEntry && position == kEmptyEntry)
-        return std::string_view();
-    if (const auto weapon = WeaponTable::EntryAt(position))
-        return weapon->Name;
-    return std::nullopt;
-}
-
 } // namespace
 
+std::optional<WeaponId> ChosenWeapon(std::string_view text, std::optional<WeaponId> picked)
+{
+    if (picked && WeaponTable::Entry(*picked).Name == text)
+        return picked;
+    const auto names = WeaponTable::Names();
+    const auto named = std::find(names.begin(), names.end(), text);
+    // A text that names no weapon ends the search past the table, where there is no weapon either.
+    return WeaponTable::IdAt(static_cast<int>(named - names.begin()));
+}
+
+// The empty entry is the only one with an empty name, and no weapon has one.
 int ChosenPosition(std::string_view text, int pickedPosition, ListEntries entries)
 {
-    if (EntryText(pickedPosition, entries) == text)
-        return pickedPosition;
-    const int count = entries == ListEntries::WithEmptyEntry ? kEmptyEntry + 1 : kEmptyEntry;
-    for (int position = 0; position < count; ++position) {
-        if (EntryText(position, entries) == text)
-            return position;
-    }
-    return -1;
+    if (const auto weapon = ChosenWeapon(text, WeaponTable::IdAt(pickedPosition)))
+        return weapon->Position();
+    return entries == ListEntries::WithEmptyEntry && text.empty() ? kEmptyEntry : -1;
+}
+
+WeaponValueTexts ValueTexts(WeaponId weapon)
+{
+    const WeaponEntry &entry = WeaponTable::Entry(weapon);
+    return {FormatValueText(entry.Attack), FormatValueText(entry.Parry)};
 }
 
 std::optional<WeaponValueTexts> ValueTextsAt(int position)
 {
-    const auto weapon = WeaponTable::EntryAt(position);
-    if (!weapon)
-        return std::nullopt;
-    return WeaponValueTexts{FormatValueText(weapon->Attack), FormatValueText(weapon->Parry)};
+    if (const auto weapon = WeaponTable::IdAt(position))
+        return ValueTexts(*weapon);
+    return std::nullopt;
 }
 
 } // namespace klingenmass

@@ -141,11 +141,23 @@ constexpr std::array<WeaponEntry, WeaponTable::Count> kWeapons{{
 
 } // namespace
 
-std::optional<WeaponEntry> WeaponTable::EntryAt(int position)
+std::optional<WeaponId> WeaponTable::IdAt(int position)
 {
     if (position < 0 || position >= Count)
         return std::nullopt;
-    return kWeapons[static_cast<std::size_t>(position)];
+    return WeaponId(position);
+}
+
+const WeaponEntry &WeaponTable::Entry(WeaponId weapon)
+{
+    return kWeapons[static_cast<std::size_t>(weapon.Position())];
+}
+
+std::optional<WeaponEntry> WeaponTable::EntryAt(int position)
+{
+    if (const auto weapon = IdAt(position))
+        return Entry(*weapon);
+    return std::nullopt;
 }
 
 std::array<std::string_view, WeaponTable::Count> WeaponTable::Names()

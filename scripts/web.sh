@@ -23,9 +23,14 @@ scripts/setup.sh web
 export NODE_PATH=/usr/share/nodejs
 
 targets=(klingenmass_core_module)
-[ "$mode" = test ] && targets+=(core_tests_wasm)
+[ "$mode" = test ] && targets+=(core_tests)
+# A build folder set up from web/ alone, as the page was built before it joined
+# the root build, cannot be configured from the root: it starts afresh.
+if [ -f build/wasm/CMakeCache.txt ] && ! grep -qx "CMAKE_HOME_DIRECTORY:INTERNAL=$PWD" build/wasm/CMakeCache.txt; then
+    rm -rf build/wasm
+fi
 # emcmake announces its cmake line on stderr; only real complaints go through.
-emcmake cmake -S web -B build/wasm -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null 2> >(grep -v "^configure: " >&2)
+emcmake cmake -S . -B build/wasm -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null 2> >(grep -v "^configure: " >&2)
 if ! build_output=$(cmake --build build/wasm --target "${targets[@]}" 2>&1); then
     echo "$build_output" >&2
     exit 1
@@ -39,7 +44,7 @@ mkdir -p build/web
 for size in 192 512; do
     rsvg-convert -w "$size" -h "$size" data/icons/scalable/de.klingenmass.Klingenmass.svg -o "build/web/klingenmass-$size.png"
 done
-node web/tools/assemble.mjs build/web/klingenmass.html build/wasm/klingenmass_core_module.js \
+node web/tools/assemble.mjs build/web/klingenmass.html build/wasm/web/klingenmass_core_module.js \
     build/web/zier-regular.woff2 build/web/zier-bold.woff2 \
     data/icons/scalable/de.klingenmass.Klingenmass.svg /usr/share/doc/fonts-klaudia-berenika/copyright
 echo "build/web/klingenmass.html"
@@ -57,6 +62,6 @@ if [ "$mode" = screenshots ]; then
 fi
 
 echo "== Core tests on WebAssembly (Node)"
-node build/wasm/core_tests_wasm.js --gtest_brief=1
+node build/wasm/tests/core_tests.js --gtest_brief=1
 echo "== Page scenarios in headless Chromium"
 KLINGENMASS_PAGE=build/web/klingenmass.html node --test --test-concurrency=1 tests/web/*.test.mjs

@@ -2,32 +2,26 @@
 #include "log_grid.h"
 
 #include "comparison_log.h"
-#include "log_export.h"
+#include "front_end_texts.h"
 #include "log_model.h"
 #include "platform.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSaveFile>
-#include <QStandardPaths>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 
 #include <array>
-#include <utility>
 
 namespace klingenmass {
 
 namespace {
 
 constexpr int kRowHeight = 24;
-constexpr std::array<int, LogGrid::Columns> kColumnWidths{64, 115, 64, 64, 110, 64, 64};
 constexpr Qt::Alignment kTextAlignment = Qt::AlignLeft | Qt::AlignTop;
 // Text starts this far in from a cell's left and top edges.
 constexpr int kTextInset = 2;
@@ -111,24 +105,10 @@ void FixSections(QHeaderView *header, int size)
     header->setDefaultSectionSize(size);
 }
 
-QString SaveError(const QSaveFile &file)
-{
-    switch (file.error()) {
-    case QFileDevice::OpenError:
-    case QFileDevice::PermissionsError:
-        return QStringLiteral("Die Datei lässt sich dort nicht anlegen");
-    case QFileDevice::WriteError:
-    case QFileDevice::ResourceError:
-        return QStringLiteral("Beim Schreiben trat ein Fehler auf (Datenträger voll oder Datei zu groß?)");
-    default:
-        return QStringLiteral("Die alte Datei ließ sich nicht ersetzen");
-    }
-}
-
 } // namespace
 
-LogGrid::LogGrid(QWidget *parent, const ComparisonLog &log)
-    : QTableView(parent), log_(log), model_(new LogModel(log, this))
+LogGrid::LogGrid(QWidget *parent, LogModel &model)
+    : QTableView(parent), log_(model.Log()), model_(&model), saving_(model.Log())
 {
     setModel(model_);
     setItemDelegate(new CellPainter(this));
@@ -144,6 +124,7 @@ LogGrid::LogGrid(QWidget *parent, const ComparisonLog &log)
     SetUpHeaders();
     SetUpLook();
     AddActions();
+    FollowModel();
 }
 
 // Every size is fixed, so no header text is ever measured to size a header.
@@ -153,8 +134,8 @@ void LogGrid::SetUpHeaders()
     setHorizontalHeader(columns);
     FixSections(columns, kRowHeight);
     for (int column = 1; column < Columns; ++column)
-        setColumnWidth(column - 1, kColumnWidths[static_cast<std::size_t>(column)]);
-    auto *labels = new FixedHeader(Qt::Vertical, kColumnWidths[0], this);
+        setColumnWidth(column - 1, kLogColumnWidths[static_cast<std::size_t>(column)]);
+    auto *labels = new FixedHeader(Qt::Vertical, kLogColumnWidths[0], this);
     setVerticalHeader(labels);
     FixSections(labels, kRowHeight);
     // Log rows 1 and 5 are a pixel or two lower than the rest.
@@ -186,61 +167,41 @@ void LogGrid::SetUpLook()
 void LogGrid::AddActions()
 {
     const auto add = [this](const QString &text, QKeySequence::StandardKey key, Qt::ShortcutContext context,
-                            void (LogGrid::*handler)()) {
+                            auto handler) {
         auto *action = new QAction(text, this);
         action->setShortcut(key);
         action->setShortcutContext(context);
         action->setShortcutVisibleInContextMenu(true);
-        connect(action, &QAction::triggered, this, platform::Handler(this, handler));
+        connect(action, &QAction::triggered, this, [this, handler] { platform::RunHandler(this, handler); });
         addAction(action);
     };
-    add(QStringLiteral("Kopieren"), QKeySequence::Copy, Qt::WidgetShortcut, &LogGrid::CopySelection);
-    add(QStringLiteral("Alles auswählen"), QKeySequence::SelectAll, Qt::WidgetShortcut, &LogGrid::selectAll);
-    add(QStringLiteral("Speichern unter …"), QKeySequence::Save, Qt::WindowShortcut, &LogGrid::SaveAs);
+    add(QStringLiteral("Kopieren"), QKeySequence::Copy, Qt::WidgetShortcut,
+        [this] { CopySelection(log_, selectionModel()->selection(), selectionStart_); });
+    add(QStringLiteral("Alles auswählen"), QKeySequence::SelectAll, Qt::WidgetShortcut,
+        [this] { selectAll(); });
+    add(QStringLiteral("Speichern unter …"), QKeySequence::Save, Qt::WindowShortcut,
+        [this] { saving_.SaveAs(this); });
     setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
-void LogGrid::ShowActivated()
+void LogGrid::FollowModel()
 {
-    model_->Activated();
-    markedRow_ = log_.ComparisonRow();
+    // The scroll range has to take in new rows before the view can scroll to them.
+    connect(model_, &LogModel::rowsInserted, this, &LogGrid::updateGeometries);
+    connect(model_, &LogModel::MarkChanged, this, &LogGrid::ShowMark);
+    connect(model_, &LogModel::RowConcerned, this, &LogGrid::Reveal);
 }
 
-// The row a press of "Berechne" concerned comes into sight, with the mark
-// that tells why a reminder came.
-void LogGrid::ShowComputed(const ComputeResult &result)
+// Only the label strip redraws the label concerned.
+void LogGrid::ShowMark(int modelRow)
 {
-    if (result.Outcome != ComputeOutcome::NotArmed)
-        model_->RowComputed(result.Row, result.Outcome == ComputeOutcome::Written);
-    MoveMark();
-    Reveal(result.Row);
-}
-
-void LogGrid::ShowNextRow()
-{
-    if (model_->MovedOn())
-        // The scroll range has to take in the new rows before the view can scroll to them.
-        updateGeometries();
-    MoveMark();
-    Reveal(log_.ComparisonRow());
-}
-
-// Only the label strip redraws the two labels concerned.
-void LogGrid::MoveMark()
-{
-    const std::int64_t previous = std::exchange(markedRow_, log_.ComparisonRow());
-    for (const std::int64_t row : {previous, markedRow_}) {
-        if (row >= 1 && row <= model_->rowCount())
-            verticalHeader()->headerDataChanged(Qt::Vertical, LogModel::ModelRow(row),
-                                                LogModel::ModelRow(row));
-    }
+    verticalHeader()->headerDataChanged(Qt::Vertical, modelRow, modelRow);
 }
 
 // Scrolls only: the selection, the current cell and the focus stay.
-void LogGrid::Reveal(std::int64_t row)
+void LogGrid::Reveal(int modelRow)
 {
-    if (row >= 1 && row <= model_->rowCount())
-        scrollTo(model_->index(LogModel::ModelRow(row), 0), QAbstractItemView::EnsureVisible);
+    scrollTo(model_->index(modelRow, 0), QAbstractItemView::EnsureVisible);
 }
 
 void LogGrid::selectAll()
@@ -281,72 +242,6 @@ QItemSelectionModel::SelectionFlags LogGrid::selectionCommand(const QModelIndex 
     if (command.testFlag(QItemSelectionModel::Select))
         command |= QItemSelectionModel::Clear;
     return command;
-}
-
-QString LogGrid::SelectionText() const
-{
-    const QItemSelection selection = selectionModel()->selection();
-    if (selection.isEmpty())
-        return QString();
-    const QItemSelectionRange &selected = selection.first();
-    LogRange range{LogModel::LogRow(selected.top()), LogModel::LogRow(selected.bottom()),
-                   static_cast<LogColumn>(selected.left() + 1), static_cast<LogColumn>(selected.right() + 1)};
-    const bool wholeRows = selected.left() == 0 && selected.right() == model_->columnCount() - 1;
-    const bool wholeColumns = selected.top() == 0 && selected.bottom() == model_->rowCount() - 1;
-    if (selectionStart_ == SelectionStart::Everything && wholeRows && wholeColumns) {
-        range = FilledRange(log_);
-    } else if (selectionStart_ == SelectionStart::RowLabels && wholeRows) {
-        range.FirstColumn = LogColumn::Label;
-    } else if (selectionStart_ == SelectionStart::ColumnHeaders && wholeColumns) {
-        // The empty rows after the last comparison would only pad the copy.
-        range.FirstRow = 0;
-        range.LastRow = log_.LastWrittenRow();
-    }
-    return QString::fromStdString(LogText(log_, range, kTabSeparator));
-}
-
-void LogGrid::CopySelection()
-{
-    const QString text = SelectionText();
-    if (!text.isEmpty())
-        QGuiApplication::clipboard()->setText(text);
-}
-
-void LogGrid::SaveAs()
-{
-    if (lastSavePath_.isEmpty())
-        lastSavePath_ = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
-                        QStringLiteral("/Vergleichsliste.csv");
-    QFileDialog dialog(window(), QStringLiteral("Vergleichsliste speichern"), lastSavePath_,
-                       QStringLiteral("CSV-Dateien (*.csv);;Alle Dateien (*)"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(QStringLiteral("csv"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    lastSavePath_ = dialog.selectedFiles().first();
-    Save(lastSavePath_);
-}
-
-// Written beside the old file and put in its place only when complete, so a
-// failed write leaves any old file as it was.
-void LogGrid::Save(const QString &path)
-{
-    QSaveFile file(path);
-    const std::string contents = CsvFile(log_);
-    const auto size = static_cast<qint64>(contents.size());
-    // A write cut short (a full disk, a file-size limit) can go unreported
-    // until the data reaches the disk; then the size tells.
-    const bool whole = file.open(QIODevice::WriteOnly) && file.write(contents.data(), size) == size &&
-                       file.flush() && file.size() == size;
-    if (!whole)
-        file.cancelWriting();
-    if (file.commit())
-        return;
-    platform::ShowErrorBox(this,
-                           QStringLiteral("Die Vergleichsliste konnte nicht als „%1“ gespeichert werden: %2")
-                               .arg(QDir::toNativeSeparators(path), SaveError(file)));
 }
 
 bool LogGrid::event(QEvent *event)

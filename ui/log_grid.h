@@ -1,41 +1,30 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QTableView>
+#include "log_clipboard.h"
+#include "log_saving.h"
 
-#include <cstdint>
+#include <QTableView>
 
 namespace klingenmass {
 
 class ComparisonLog;
 class LogModel;
-struct ComputeResult;
 
 // The comparison log on screen: a view of the log whose fixed strips, the
 // column headers and the row labels, are the table's headers, so they stay
 // in place while the comparisons scroll. The current row's label carries a
-// mark that says whether "Berechne" may write it.
+// mark that says whether "Berechne" may write it. The grid follows the
+// model's announcements and changes nothing in the log.
 class LogGrid : public QTableView {
     Q_OBJECT
 public:
     // As the user counts them: the header row and the label column included.
     static constexpr int Columns = 7;
 
-    LogGrid(QWidget *parent, const ComparisonLog &log);
+    LogGrid(QWidget *parent, LogModel &model);
 
-    // What happened to the log, to be shown.
-    void ShowActivated();
-    void ShowComputed(const ComputeResult &result);
-    void ShowNextRow();
-
-    // A selection made on the cells brings neither labels nor headers along;
-    // one made on the row labels brings the labels, one made on the column
-    // headers the headers, and selecting everything (the corner, Ctrl+A or
-    // the menu) the header and every row up to the last comparison.
-    QString SelectionText() const;
-    void CopySelection();
     void selectAll() override;
-    void SaveAs();
 
 protected:
     bool event(QEvent *event) override;
@@ -48,22 +37,18 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    enum class SelectionStart { Cells, RowLabels, ColumnHeaders, Everything };
-
     void SetUpHeaders();
     void SetUpLook();
     void AddActions();
-    void Reveal(std::int64_t row);
-    void MoveMark();
+    void FollowModel();
+    void Reveal(int modelRow);
+    void ShowMark(int modelRow);
     void PaintFocusFrame();
-    void Save(const QString &path);
 
     const ComparisonLog &log_;
     LogModel *const model_;
     SelectionStart selectionStart_ = SelectionStart::Cells;
-    // The row whose label carries the mark of the current comparison.
-    std::int64_t markedRow_ = 0;
-    QString lastSavePath_;
+    LogSaving saving_;
 };
 
 } // namespace klingenmass

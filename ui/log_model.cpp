@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "log_model.h"
 
-#include "comparison_log.h"
+#include "front_end_texts.h"
 
 #include <QBrush>
 #include <QColor>
@@ -33,13 +33,6 @@ QString Text(const std::string &text)
     return QString::fromStdString(text);
 }
 
-// The side a modifier column belongs to, so that a screen reader can tell
-// the two "AT-Mod." headers apart.
-LogColumn SideOf(LogColumn column)
-{
-    return column < LogColumn::Name2 ? LogColumn::Name1 : LogColumn::Name2;
-}
-
 int RowsOf(const ComparisonLog &log)
 {
     return static_cast<int>(std::min<std::int64_t>(log.RowCount(), INT_MAX));
@@ -47,9 +40,39 @@ int RowsOf(const ComparisonLog &log)
 
 } // namespace
 
-LogModel::LogModel(const ComparisonLog &log, QObject *parent)
-    : QAbstractTableModel(parent), log_(log), rows_(RowsOf(log))
+LogModel::LogModel(QObject *parent) : QAbstractTableModel(parent), rows_(RowsOf(log_)) {}
+
+// Header and labels appear at the first activation only.
+void LogModel::Activate()
 {
+    if (log_.Active())
+        return;
+    log_.Activate();
+    emit headerDataChanged(Qt::Horizontal, 0, kDataColumns - 1);
+    emit headerDataChanged(Qt::Vertical, 0, rows_ - 1);
+}
+
+// A press while the row is spent changes nothing but still brings the row
+// into sight, with the mark that tells why the reminder came.
+ComputeResult LogModel::Compute(const ComparisonInput &input)
+{
+    ComputeResult result = log_.Compute(input);
+    if (result.Outcome == ComputeOutcome::Written)
+        AnnounceWritten(result.Row);
+    if (result.Outcome != ComputeOutcome::NotArmed)
+        AnnounceMark(result.Row);
+    AnnounceConcerned(result.Row);
+    return result;
+}
+
+void LogModel::NewComparison()
+{
+    const std::int64_t previous = log_.ComparisonRow();
+    log_.NewComparison();
+    TakeInNewRows();
+    AnnounceMark(previous);
+    AnnounceMark(log_.ComparisonRow());
+    AnnounceConcerned(log_.ComparisonRow());
 }
 
 int LogModel::rowCount(const QModelIndex &parent) const
@@ -77,11 +100,8 @@ QVariant LogModel::headerData(int section, Qt::Orientation orientation, int role
         const LogColumn column = ColumnOf(section);
         if (role == Qt::DisplayRole)
             return Text(std::string(log_.HeaderText(column)));
-        if (role == Qt::AccessibleTextRole) {
-            const std::string header(log_.HeaderText(column));
-            const LogColumn side = SideOf(column);
-            return Text(column == side ? header : header + " " + std::string(log_.HeaderText(side)));
-        }
+        if (role == Qt::AccessibleTextRole)
+            return Text(HeaderAccessibleText(log_, column));
         return {};
     }
     const std::int64_t row = LogRow(section);
@@ -113,37 +133,45 @@ Qt::ItemFlags LogModel::flags(const QModelIndex &index) const
     return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
 }
 
-void LogModel::Activated()
-{
-    emit headerDataChanged(Qt::Horizontal, 0, kDataColumns - 1);
-    emit headerDataChanged(Qt::Vertical, 0, rows_ - 1);
-}
-
 // The cells change in the order a comparison fills them: the names first,
 // then each attack modifier beside the other side's parry modifier.
-void LogModel::RowComputed(std::int64_t row, bool written)
+void LogModel::AnnounceWritten(std::int64_t row)
 {
-    if (written && row <= rows_) {
-        const int modelRow = ModelRow(row);
-        for (const LogColumn column :
-             {LogColumn::Name1, LogColumn::Name2, LogColumn::AttackModifier1, LogColumn::ParryModifier2,
-              LogColumn::AttackModifier2, LogColumn::ParryModifier1}) {
-            const QModelIndex cell = index(modelRow, static_cast<int>(column) - 1);
-            emit dataChanged(cell, cell, {Qt::DisplayRole});
-        }
+    if (!Shown(row))
+        return;
+    for (const LogColumn column :
+         {LogColumn::Name1, LogColumn::Name2, LogColumn::AttackModifier1, LogColumn::ParryModifier2,
+          LogColumn::AttackModifier2, LogColumn::ParryModifier1}) {
+        const QModelIndex cell = index(ModelRow(row), static_cast<int>(column) - 1);
+        emit dataChanged(cell, cell, {Qt::DisplayRole});
     }
 }
 
-bool LogModel::MovedOn()
+void LogModel::AnnounceMark(std::int64_t row)
+{
+    if (Shown(row))
+        emit MarkChanged(ModelRow(row));
+}
+
+void LogModel::AnnounceConcerned(std::int64_t row)
+{
+    if (Shown(row))
+        emit RowConcerned(ModelRow(row));
+}
+
+void LogModel::TakeInNewRows()
 {
     const int rows = RowsOf(log_);
-    const bool grew = rows > rows_;
-    if (grew) {
+    if (rows > rows_) {
         beginInsertRows(QModelIndex(), rows_, rows - 1);
         rows_ = rows;
         endInsertRows();
     }
-    return grew;
+}
+
+bool LogModel::Shown(std::int64_t row) const
+{
+    return row >= 1 && row <= rows_;
 }
 
 } // namespace klingenmass

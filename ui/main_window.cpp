@@ -3,7 +3,9 @@
 
 #include "comparison_log.h"
 #include "controls.h"
+#include "front_end_texts.h"
 #include "log_grid.h"
+#include "log_model.h"
 #include "platform.h"
 #include "weapon_choice.h"
 #include "weapon_list.h"
@@ -29,9 +31,7 @@ namespace {
 // While a name box shows its default, the weapon's name goes into the log.
 const QString kPlayer = QString::fromStdString(ComparisonLog::PlayerDefault());
 const QString kOpponent = QString::fromStdString(ComparisonLog::OpponentDefault());
-const QString kNotice = QStringLiteral("Klingenmass\n\n"
-                                       "Waffenvergleich für den Kampf am Spieltisch.\n"
-                                       "Geschrieben von den Klingenmass-Entwicklern.");
+const QString kNotice = QString::fromUtf8(QByteArrayView(StartupNotice()));
 
 // The window was laid out for 96 dpi; Qt's high-DPI scaling takes care of other screens.
 constexpr QRect kOuterBounds{306, 33, 650, 721};
@@ -41,7 +41,7 @@ constexpr QSize kClientSize{642, 694};
 } // namespace
 
 TKlingenmass::TKlingenmass(QWidget *parent)
-    : QWidget(parent), notice_(this, kNotice), log_(std::make_unique<ComparisonLog>()), defaultFont_(this),
+    : QWidget(parent), notice_(this, kNotice), log_(new LogModel(this)), defaultFont_(this),
       Label1(MakeLabel(this, "Label1", QStringLiteral("Klingenmass"), {40, 8, 277, 49},
                        DecorativeFont(48, Weight::Bold), Qt::red)),
       Label2(MakeTitleLabel(this, "Label2", QStringLiteral("Waffe 1:"), {48, 96, 62, 22}, Weight::Regular)),
@@ -120,6 +120,11 @@ void Describe(QWidget *control, const QString &name, const QString &description 
         Describe(list->lineEdit(), name, description);
 }
 
+QString NameOf(NamedControl control)
+{
+    return QString::fromUtf8(QByteArrayView(AccessibleName(control)));
+}
+
 // The name boxes have no label in the window's design. A label that stays
 // hidden ties the words to the box for a screen reader without changing what
 // the window shows.
@@ -146,23 +151,23 @@ void TKlingenmass::DescribeForScreenReaders()
 {
     static const bool frameFactoryInstalled = (QAccessible::installFactory(WindowAsFrame), true);
     Q_UNUSED(frameFactoryInstalled)
-    Describe(Edit1, QStringLiteral("Attackewert Waffe 1"));
-    Describe(Edit2, QStringLiteral("Paradewert Waffe 1"));
-    Describe(Edit3, QStringLiteral("Attackewert Waffe 2"));
-    Describe(Edit4, QStringLiteral("Paradewert Waffe 2"));
+    Describe(Edit1, NameOf(NamedControl::Edit1));
+    Describe(Edit2, NameOf(NamedControl::Edit2));
+    Describe(Edit3, NameOf(NamedControl::Edit3));
+    Describe(Edit4, NameOf(NamedControl::Edit4));
     const QString weaponHelp =
         QStringLiteral("Waffe aus der Liste wählen oder einen Teil des Namens eintippen");
-    Describe(C1, QStringLiteral("Waffe 1"), weaponHelp);
-    Describe(C2, QStringLiteral("Waffe 2"), weaponHelp);
-    Describe(ComboBox1, QStringLiteral("Name Seite 1"),
+    Describe(C1, NameOf(NamedControl::C1), weaponHelp);
+    Describe(C2, NameOf(NamedControl::C2), weaponHelp);
+    Describe(ComboBox1, NameOf(NamedControl::ComboBox1),
              QStringLiteral("Steht hier „Spieler“, kommt der Name von Waffe 1 in die Liste"));
-    Describe(ComboBox2, QStringLiteral("Name Seite 2"),
+    Describe(ComboBox2, NameOf(NamedControl::ComboBox2),
              QStringLiteral("Steht hier „NPC“, kommt der Name von Waffe 2 in die Liste"));
     Describe(Button1, QStringLiteral("Berechne"),
              QStringLiteral("Trägt die Modifikatoren beider Waffen in die aktuelle Zeile ein"));
     Describe(Button2, QStringLiteral("Neuer Vergleich"), QStringLiteral("Geht zur nächsten Zeile der Liste"));
     Describe(BitBtn1, QStringLiteral("Schließen"), QStringLiteral("Beendet das Programm"));
-    Describe(SG1, QStringLiteral("Vergleichsliste"),
+    Describe(SG1, NameOf(NamedControl::SG1),
              QStringLiteral("Eine Zeile je Vergleich: Waffe, AT-Mod. und PA-Mod. beider Seiten"));
     const std::pair<QLabel *, QWidget *> labelled[] = {{Label2, C1},    {Label5, C2},    {Label3, Edit1},
                                                        {Label7, Edit2}, {Label6, Edit3}, {Label4, Edit4}};
@@ -249,22 +254,22 @@ void TKlingenmass::showEvent(QShowEvent *event)
 void TKlingenmass::FormActivate()
 {
     log_->Activate();
-    SG1->ShowActivated();
 }
 
 void TKlingenmass::C1Change()
 {
-    ShowWeaponValues(C1->ChosenPosition(), Edit1, Edit2);
-    ShowWeaponValues(C2->ChosenPosition(), Edit3, Edit4);
+    ShowWeaponValues(*C1, Edit1, Edit2);
+    ShowWeaponValues(*C2, Edit3, Edit4);
 }
 
-void TKlingenmass::ShowWeaponValues(int position, QLineEdit *attackBox, QLineEdit *parryBox)
+void TKlingenmass::ShowWeaponValues(const WeaponList &list, QLineEdit *attackBox, QLineEdit *parryBox)
 {
-    const std::optional<WeaponValueTexts> values = ValueTextsAt(position);
-    if (!values)
+    const std::optional<WeaponId> weapon = list.ChosenWeapon();
+    if (!weapon)
         return;
-    attackBox->setText(QString::fromStdString(values->Attack));
-    parryBox->setText(QString::fromStdString(values->Parry));
+    const WeaponValueTexts values = ValueTexts(*weapon);
+    attackBox->setText(QString::fromStdString(values.Attack));
+    parryBox->setText(QString::fromStdString(values.Parry));
 }
 
 void TKlingenmass::Button1Click()
@@ -279,7 +284,6 @@ void TKlingenmass::Button1Click()
                                  C2->currentText().toStdString()};
     const ComputeResult result =
         log_->Compute({texts[0], texts[1], texts[2], texts[3], texts[4], texts[5], texts[6], texts[7]});
-    SG1->ShowComputed(result);
     if (result.Outcome == ComputeOutcome::NotArmed)
         platform::ShowMessage(this, QString::fromStdString(result.Message));
     else if (result.Outcome == ComputeOutcome::InvalidValue)
@@ -289,7 +293,6 @@ void TKlingenmass::Button1Click()
 void TKlingenmass::Button2Click()
 {
     log_->NewComparison();
-    SG1->ShowNextRow();
 }
 
 void TKlingenmass::BitBtn1Click()

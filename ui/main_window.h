@@ -17,8 +17,8 @@ class QPushButton;
 
 namespace klingenmass {
 
-class ComparisonLog;
 class LogGrid;
+class LogModel;
 class WeaponList;
 
 class TKlingenmass : public QWidget {
@@ -43,7 +43,7 @@ private:
     void SetTabOrder();
     void DescribeForScreenReaders();
     void ExplainControls();
-    void ShowWeaponValues(int position, QLineEdit *attackBox, QLineEdit *parryBox);
+    void ShowWeaponValues(const WeaponList &list, QLineEdit *attackBox, QLineEdit *parryBox);
 
     // The start-up notice goes up before any control is made: the user reads
     // it while the window is built, and FormCreate waits for the answer.
@@ -56,7 +56,7 @@ private:
 
     // Which row the next comparison goes to, whether it may be computed now,
     // and what every row holds; the grid shows it.
-    const std::unique_ptr<ComparisonLog> log_;
+    LogModel *const log_;
 
     // Set before any control is made: each control then takes the window's
     // font when it is created instead of having it pushed to it afterwards,

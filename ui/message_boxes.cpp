@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "message_boxes.h"
 
+#include "error_box_text.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -35,16 +37,9 @@ void ShowMessage(QWidget *parent, const QString &text)
     ShowBox(parent, QMessageBox::NoIcon, text);
 }
 
-QString ErrorBoxText(const QString &message)
-{
-    if (!message.isEmpty() && message.back() > QLatin1Char('.'))
-        return message + QLatin1Char('.');
-    return message;
-}
-
 void ShowErrorBox(QWidget *parent, const QString &message)
 {
-    ShowBox(parent, QMessageBox::Critical, ErrorBoxText(message));
+    ShowBox(parent, QMessageBox::Critical, QString::fromStdString(ErrorBoxText(message.toStdString())));
 }
 
 } // namespace klingenmass::platform

@@ -18,9 +18,7 @@ QString ProgramTitle();
 // A modal window with the text, one "OK" button and no icon.
 void ShowMessage(QWidget *parent, const QString &text);
 
-// The error box appends a full stop unless the message already ends in a
-// character that sorts at or before ".".
-QString ErrorBoxText(const QString &message);
+// The error box, its message ended as the core's ErrorBoxText() ends it.
 void ShowErrorBox(QWidget *parent, const QString &message);
 
 } // namespace klingenmass::platform

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "weapon_list.h"
 
-#include "weapon_table.h"
+#include "front_end_texts.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -11,35 +11,46 @@
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QList>
+#include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QTextDocument>
 #include <QToolTip>
 #include <QWheelEvent>
 
+#include <string>
+
 namespace klingenmass {
 
 namespace {
 
-const QString kChooseWeapon = QStringLiteral("Wählen sie eine Waffe");
+const QString kChooseWeapon = QString::fromUtf8(QByteArrayView(ChooseWeaponPrompt()));
 constexpr int kVisibleEntries = 8;
-// Each entry carries its list position, so that an offer of the search,
-// which lists only some entries, still leads to its own entry.
-constexpr int kPositionRole = Qt::UserRole;
+// Each weapon's entry carries the weapon, so that an offer of the search,
+// which lists only some entries, still leads to its own entry. The empty
+// entry carries none.
+constexpr int kWeaponRole = Qt::UserRole;
 // Qt keeps this much room between a line edit's edges and its text.
 constexpr int kLineEditTextMargin = 2;
+
+using Choice = std::optional<WeaponId>;
+
+Choice WeaponOf(const QVariant &itemData)
+{
+    return itemData.value<Choice>();
+}
 
 QStandardItemModel *EntriesModel(ListEntries entries, QObject *parent)
 {
     QList<QStandardItem *> items;
-    const auto add = [&items](const QString &text) {
-        auto *item = new QStandardItem(text);
-        item->setData(static_cast<int>(items.size()), kPositionRole);
+    for (int position = 0; position < WeaponTable::Count; ++position) {
+        const Choice weapon = WeaponTable::IdAt(position);
+        const std::string_view name = WeaponTable::Entry(*weapon).Name;
+        auto *item = new QStandardItem(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+        item->setData(QVariant::fromValue(weapon), kWeaponRole);
         items << item;
-    };
-    for (const std::string_view weapon : WeaponTable::Names())
-        add(QString::fromUtf8(weapon.data(), static_cast<qsizetype>(weapon.size())));
+    }
     if (entries == ListEntries::WithEmptyEntry)
-        add(QString());
+        items << new QStandardItem(QString());
     auto *model = new QStandardItemModel(parent);
     // All entries go in at once: the list then handles one insertion
     // instead of one for every weapon.
@@ -61,8 +72,29 @@ int TextRoom(const QLineEdit &field)
 
 } // namespace
 
+// The entries of the list that the core's search rule offers for the typed text.
+class OfferedEntries : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+    void Search(const QString &typed)
+    {
+        typed_ = typed.toStdString();
+        invalidateFilter();
+    }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex &parent) const override
+    {
+        return SearchOffers(sourceModel()->index(row, 0, parent).data().toString().toStdString(), typed_);
+    }
+
+private:
+    std::string typed_;
+};
+
 WeaponList::WeaponList(QWidget *parent, ListEntries entries)
-    : QComboBox(parent), entries_(entries), search_(new QCompleter(this))
+    : QComboBox(parent), search_(new QCompleter(this))
 {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
@@ -92,14 +124,23 @@ void WeaponList::SetUpSearch()
 {
     lineEdit()->setCompleter(nullptr);
 
-    search_->setModel(model());
     search_->setCompletionMode(QCompleter::PopupCompletion);
-    search_->setFilterMode(Qt::MatchContains);
-    search_->setCaseSensitivity(Qt::CaseInsensitive);
     search_->setMaxVisibleItems(kVisibleEntries);
     search_->setWidget(lineEdit());
     search_->popup()->viewport()->installEventFilter(this);
     connect(search_, qOverload<const QModelIndex &>(&QCompleter::activated), this, &WeaponList::TakeOffer);
+}
+
+// The popup lists whatever the offers hold: the completer's own prefix stays
+// empty, so its own matching lets every offer through.
+OfferedEntries &WeaponList::Offers()
+{
+    if (!offers_) {
+        offers_ = new OfferedEntries(this);
+        offers_->setSourceModel(model());
+        search_->setModel(offers_);
+    }
+    return *offers_;
 }
 
 void WeaponList::Typed(const QString &text)
@@ -107,7 +148,7 @@ void WeaponList::Typed(const QString &text)
     if (text.isEmpty()) {
         search_->popup()->hide();
     } else {
-        search_->setCompletionPrefix(text);
+        Offers().Search(text);
         search_->complete();
     }
     // Pasting a text over the same text is no change: the values typed by
@@ -118,10 +159,10 @@ void WeaponList::Typed(const QString &text)
 
 void WeaponList::TakeOffer(const QModelIndex &offer)
 {
-    const int position = offer.data(kPositionRole).toInt();
-    setCurrentIndex(position);
+    const int entry = findData(offer.data(kWeaponRole), kWeaponRole);
+    setCurrentIndex(entry);
     // Taking the offer of the entry already chosen still replaces the typed text.
-    setEditText(itemText(position));
+    setEditText(itemText(entry));
     Chosen();
 }
 
@@ -134,7 +175,7 @@ void WeaponList::Chosen()
 void WeaponList::ReportChange()
 {
     reportedText_ = currentText();
-    chosen_ = klingenmass::ChosenPosition(reportedText_.toStdString(), currentIndex(), entries_);
+    chosen_ = klingenmass::ChosenWeapon(reportedText_.toStdString(), WeaponOf(currentData(kWeaponRole)));
     emit Changed();
 }
 

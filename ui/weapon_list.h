@@ -1,27 +1,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// A weapon list: the table's names to choose from, a search that offers every
-// weapon whose name contains the typed text, and one change event for every
-// choice and every edit the user makes.
+// A weapon list: the table's names to choose from, a search that offers the
+// entries the core's search rule picks for the typed text, and one change
+// event for every choice and every edit the user makes.
 
 #include "weapon_choice.h"
 
 #include <QComboBox>
 #include <QString>
 
+#include <optional>
+
 class QCompleter;
 
 namespace klingenmass {
+
+class OfferedEntries;
 
 class WeaponList : public QComboBox {
     Q_OBJECT
 public:
     WeaponList(QWidget *parent, ListEntries entries);
 
-    // The position of the chosen entry: 0 to 130 for a weapon, 131 for the
-    // empty entry of a list that has one, -1 while the text names no entry.
-    int ChosenPosition() const { return chosen_; }
+    // The weapon the list's text stands for; none while the text names no
+    // weapon or the list shows its empty entry.
+    std::optional<WeaponId> ChosenWeapon() const { return chosen_; }
 
 signals:
     // Every choice raises it, even of the entry already chosen, so that its
@@ -36,6 +40,7 @@ protected:
 private:
     void Fill(ListEntries entries);
     void SetUpSearch();
+    OfferedEntries &Offers();
     void Typed(const QString &text);
     void TakeOffer(const QModelIndex &offer);
     void Chosen();
@@ -43,9 +48,10 @@ private:
     void ShowTextStart();
     bool ShowCutOffText(QWidget *shown, const QPoint &where);
 
-    const ListEntries entries_;
     QCompleter *const search_;
-    int chosen_ = -1;
+    // Set up on the first search, not while the window starts.
+    OfferedEntries *offers_ = nullptr;
+    std::optional<WeaponId> chosen_;
     QString reportedText_;
 };
 

@@ -1,38 +1,83 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page's window onto the comparison core. Every rule (which weapon a list
-// has chosen, the value texts, the log's rows, names and modifiers, the error
-// box's full stop, the export formats) stays in C++; these functions only
+// has chosen, which entries its search offers, the value texts, the log's
+// rows, names and modifiers, the error box's full stop, the export formats)
+// and every text the window shows as well stays in C++; these functions only
 // translate between C++ and JavaScript values.
 
 #include "comparison_log.h"
 #include "error_box_text.h"
+#include "front_end_texts.h"
 #include "log_export.h"
 #include "modifier_rule.h"
 #include "weapon_choice.h"
-#include "weapon_table.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
 #include <string>
+#include <utility>
 
 namespace klingenmass {
 namespace {
 
 using emscripten::val;
 
-val WeaponNames()
+ListEntries EntriesOf(bool withEmptyEntry)
 {
-    val names = val::array();
-    for (const std::string_view name : WeaponTable::Names())
-        names.call<void>("push", std::string(name));
+    return withEmptyEntry ? ListEntries::WithEmptyEntry : ListEntries::WeaponsOnly;
+}
+
+val ListEntryArray(bool withEmptyEntry)
+{
+    val texts = val::array();
+    for (const std::string_view text : ListEntryTexts(EntriesOf(withEmptyEntry)))
+        texts.call<void>("push", std::string(text));
+    return texts;
+}
+
+// The positions of the entries the search offers for the typed text, in list order.
+val OfferedPositions(const std::string &typed, bool withEmptyEntry)
+{
+    val positions = val::array();
+    int position = 0;
+    for (const std::string_view text : ListEntryTexts(EntriesOf(withEmptyEntry))) {
+        if (SearchOffers(text, typed))
+            positions.call<void>("push", position);
+        ++position;
+    }
+    return positions;
+}
+
+// Keyed by the control's element id, which is the control's name in the window.
+val AccessibleNames()
+{
+    constexpr std::pair<NamedControl, const char *> kControls[] = {{NamedControl::Edit1, "Edit1"},
+                                                                   {NamedControl::Edit2, "Edit2"},
+                                                                   {NamedControl::Edit3, "Edit3"},
+                                                                   {NamedControl::Edit4, "Edit4"},
+                                                                   {NamedControl::C1, "C1"},
+                                                                   {NamedControl::C2, "C2"},
+                                                                   {NamedControl::ComboBox1, "ComboBox1"},
+                                                                   {NamedControl::ComboBox2, "ComboBox2"},
+                                                                   {NamedControl::SG1, "SG1"}};
+    val names = val::object();
+    for (const auto &[control, id] : kControls)
+        names.set(id, std::string(AccessibleName(control)));
     return names;
+}
+
+val ColumnWidths()
+{
+    val widths = val::array();
+    for (const int width : kLogColumnWidths)
+        widths.call<void>("push", width);
+    return widths;
 }
 
 int ListChosenPosition(const std::string &text, int pickedPosition, bool withEmptyEntry)
 {
-    return ChosenPosition(text, pickedPosition,
-                          withEmptyEntry ? ListEntries::WithEmptyEntry : ListEntries::WeaponsOnly);
+    return ChosenPosition(text, pickedPosition, EntriesOf(withEmptyEntry));
 }
 
 val WeaponValueTextsAt(int position)
@@ -86,6 +131,10 @@ public:
     {
         return std::string(log_.HeaderText(static_cast<LogColumn>(column)));
     }
+    std::string HeaderAccessibleName(int column) const
+    {
+        return HeaderAccessibleText(log_, static_cast<LogColumn>(column));
+    }
     std::string CellText(int column, double row) const
     {
         return log_.CellText(static_cast<LogColumn>(column), static_cast<std::int64_t>(row));
@@ -109,7 +158,16 @@ private:
 EMSCRIPTEN_BINDINGS(klingenmass)
 {
     using namespace klingenmass;
-    emscripten::function("weaponNames", &WeaponNames);
+    emscripten::function("listEntries", &ListEntryArray);
+    emscripten::function("offeredPositions", &OfferedPositions);
+    emscripten::function("accessibleNames", &AccessibleNames);
+    emscripten::function("columnWidths", &ColumnWidths);
+    emscripten::function(
+        "startupNotice", +[] { return BrowserStartupNotice(); });
+    emscripten::function(
+        "chooseWeaponPrompt", +[] { return std::string(ChooseWeaponPrompt()); });
+    emscripten::function(
+        "emptyEntryName", +[] { return std::string(EmptyEntryName()); });
     emscripten::function("chosenPosition", &ListChosenPosition);
     emscripten::function("valueTextsAt", &WeaponValueTextsAt);
     emscripten::function(
@@ -130,6 +188,7 @@ EMSCRIPTEN_BINDINGS(klingenmass)
         .function("armed", &PageLog::Armed)
         .function("rowCount", &PageLog::RowCount)
         .function("headerText", &PageLog::HeaderText)
+        .function("headerAccessibleName", &PageLog::HeaderAccessibleName)
         .function("cellText", &PageLog::CellText)
         .function("tabSeparated", &PageLog::TabSeparated)
         .function("csvBytes", &PageLog::CsvBytes);

@@ -2,6 +2,8 @@
 #include "comparison_log.h"
 #include "weapon_choice.h"
 
+#include "case_name.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -69,6 +71,7 @@ struct RowCase {
     const char *name;
     ComparisonInput input;
     std::vector<std::string> row;
+    friend void PrintTo(const RowCase &c, std::ostream *out) { *out << c.name; }
 };
 
 class WrittenRowTest : public testing::TestWithParam<RowCase> {};
@@ -110,12 +113,13 @@ INSTANTIATE_TEST_SUITE_P(
                     RowCase{"widestGapStaysExact",
                             Typed("2147483647", "0", "0", "-2147483647"),
                             {"Wählen sie eine Waffe", "0", "0", "Wählen sie eine Waffe", "0", "4294967294"}}),
-    [](const testing::TestParamInfo<RowCase> &info) { return info.param.name; });
+    CaseName());
 
 struct InvalidCase {
     const char *name;
     ComparisonInput input;
     std::string message;
+    friend void PrintTo(const InvalidCase &c, std::ostream *out) { *out << c.name; }
 };
 
 class InvalidValueTest : public testing::TestWithParam<InvalidCase> {};
@@ -139,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
         InvalidCase{"lastBox", Typed("1", "1", "1", "1.5"), "'1.5' ist kein gültiger Integerwert"},
         InvalidCase{"blankKeptInQuote", Typed("1", " x", "1", "1"), "' x' ist kein gültiger Integerwert"},
         InvalidCase{"empty", Typed("1", "1", "", "1"), "'' ist kein gültiger Integerwert"}),
-    [](const testing::TestParamInfo<InvalidCase> &info) { return info.param.name; });
+    CaseName());
 
 TEST(ComparisonLog, remindsOnASecondPressAndLeavesTheRow)
 {
@@ -179,6 +183,7 @@ struct ChoiceCase {
     int picked;
     ListEntries entries;
     int chosen;
+    friend void PrintTo(const ChoiceCase &c, std::ostream *out) { *out << c.name; }
 };
 
 class ChosenPositionTest : public testing::TestWithParam<ChoiceCase> {};
@@ -202,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ChoiceCase{"editedAwayFromPick", "Arbac", 2, ListEntries::WeaponsOnly, -1},
                     ChoiceCase{"emptyEntryOfSecondList", "", 131, ListEntries::WithEmptyEntry, 131},
                     ChoiceCase{"emptyTextInFirstList", "", -1, ListEntries::WeaponsOnly, -1}),
-    [](const testing::TestParamInfo<ChoiceCase> &info) { return info.param.name; });
+    CaseName());
 
 TEST(ValueTextsAt, givesAWeaponsValuesAndNothingElsewhere)
 {

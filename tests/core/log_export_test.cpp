@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "log_export.h"
 
+#include "case_name.h"
+
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <string>
 
 namespace klingenmass {
@@ -14,6 +15,7 @@ struct QuotingCase {
     std::string text;
     char separator;
     std::string field;
+    friend void PrintTo(const QuotingCase &c, std::ostream *out) { *out << c.name; }
 };
 
 class QuotedFieldTest : public testing::TestWithParam<QuotingCase> {};
@@ -36,13 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
                     QuotingCase{"carriage return", "a\r\nb", ';', "\"a\r\nb\""},
                     QuotingCase{"inner quotes doubled", "der \"Große\"", '\t', "\"der \"\"Große\"\"\""},
                     QuotingCase{"lone quote", "\"", ';', "\"\"\"\""}),
-    [](const testing::TestParamInfo<QuotingCase> &info) {
-        std::string name = info.param.name;
-        for (char &c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c)))
-                c = '_';
-        return name;
-    });
+    CaseName());
 
 ComparisonLog LogWithTwoComparisons(std::string_view name1)
 {

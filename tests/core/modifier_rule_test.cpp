@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "modifier_rule.h"
 
+#include "case_name.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -17,6 +19,7 @@ struct RuleCase {
     const char *name;
     std::int32_t at1, pa1, at2, pa2;
     ModifierSet expected;
+    friend void PrintTo(const RuleCase &c, std::ostream *out) { *out << c.name; }
 };
 
 class ComputeModifiersTest : public testing::TestWithParam<RuleCase> {};
@@ -42,12 +45,13 @@ INSTANTIATE_TEST_SUITE_P(
                     RuleCase{"widestGapToAttack1", kMin, 0, 0, kMax, {4294967295, 0, 0, 0}},
                     RuleCase{"widestGapBothPairings", kMin, kMin, kMax, kMax, {4294967295, 4294967295, 0, 0}},
                     RuleCase{"extremesEqual", kMin, kMin, kMin, kMin, {0, 0, 0, 0}}),
-    [](const testing::TestParamInfo<RuleCase> &info) { return std::string(info.param.name); });
+    CaseName());
 
 struct ParseCase {
     const char *name;
     std::string text;
     std::int32_t expected;
+    friend void PrintTo(const ParseCase &c, std::ostream *out) { *out << c.name; }
 };
 
 class ParseValueTextAccepts : public testing::TestWithParam<ParseCase> {};
@@ -69,11 +73,12 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseCase{"hexUpper", "$FF", 255}, ParseCase{"hexAllOnes", "$FFFFFFFF", -1},
                     ParseCase{"hexSmallest", "$80000000", kMin},
                     ParseCase{"hexLeadingZeros", "$000000000001", 1}, ParseCase{"blankThenHex", "  $10", 16}),
-    [](const testing::TestParamInfo<ParseCase> &info) { return std::string(info.param.name); });
+    CaseName());
 
 struct RejectCase {
     const char *name;
     std::string text;
+    friend void PrintTo(const RejectCase &c, std::ostream *out) { *out << c.name; }
 };
 
 class ParseValueTextRejects : public testing::TestWithParam<RejectCase> {};
@@ -100,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RejectCase{"doubleSign", "--1"}, RejectCase{"hexInDecimal", "1a"},
                     RejectCase{"hexLetterBeyondF", "$G"}, RejectCase{"blankThenLetter", " x"},
                     RejectCase{"formatDirectives", "%s%n%x"}, RejectCase{"umlaut", "Zwölf"}),
-    [](const testing::TestParamInfo<RejectCase> &info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(ParseValueTextMessage, keepsATextWithNulInFull)
 {

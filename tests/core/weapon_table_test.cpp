@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "weapon_table.h"
 
+#include "case_name.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,10 +24,12 @@ TEST(WeaponTable, hasEntriesExactlyForPositions0To130)
 }
 
 struct EntryCase {
+    const char *name;
     int position;
-    std::string name;
+    std::string weapon;
     int attack;
     int parry;
+    friend void PrintTo(const EntryCase &c, std::ostream *out) { *out << c.name; }
 };
 
 class WeaponEntryTest : public testing::TestWithParam<EntryCase> {};
@@ -35,7 +39,7 @@ TEST_P(WeaponEntryTest, holdsNameAndValues)
     const EntryCase &c = GetParam();
     const auto entry = WeaponTable::EntryAt(c.position);
     ASSERT_TRUE(entry);
-    EXPECT_EQ(std::string(entry->Name), c.name);
+    EXPECT_EQ(std::string(entry->Name), c.weapon);
     EXPECT_EQ(entry->Attack, c.attack);
     EXPECT_EQ(entry->Parry, c.parry);
 }
@@ -44,14 +48,21 @@ TEST_P(WeaponEntryTest, holdsNameAndValues)
 // "tidy up" by mistake, and the places where the order is not alphabetical.
 INSTANTIATE_TEST_SUITE_P(
     Entries, WeaponEntryTest,
-    testing::Values(EntryCase{2, "Arbach", 7, 7}, EntryCase{15, "Dolch", 2, 1},
-                    EntryCase{3, "Babarenstreitaxt", 10, 2}, EntryCase{18, "Drachentöter (vierhändig)", 6, 0},
-                    EntryCase{33, "Großer Sklaventod", 9, 4}, EntryCase{41, "Jagdspieß (einhändig) ", 5, 4},
-                    EntryCase{42, "Jagdmesser", 2, 1}, EntryCase{48, "Khunchomer  ", 7, 5},
-                    EntryCase{49, "Knüppel           ", 5, 3}, EntryCase{51, "Kurzschwert", 5, 5},
-                    EntryCase{52, "Kriegsflegel", 5, 1}, EntryCase{58, "Langaxt", 6, 1},
-                    EntryCase{59, "Langaxt", 6, 1}, EntryCase{109, "Stoßdegen", 6, 4},
-                    EntryCase{127, "Zweihänder", 9, 5}));
+    testing::Values(EntryCase{"arbach", 2, "Arbach", 7, 7}, EntryCase{"dolch", 15, "Dolch", 2, 1},
+                    EntryCase{"babarenstreitaxt", 3, "Babarenstreitaxt", 10, 2},
+                    EntryCase{"drachentoeter", 18, "Drachentöter (vierhändig)", 6, 0},
+                    EntryCase{"grosserSklaventod", 33, "Großer Sklaventod", 9, 4},
+                    EntryCase{"jagdspiessWithBlank", 41, "Jagdspieß (einhändig) ", 5, 4},
+                    EntryCase{"jagdmesserAfterJagdspiess", 42, "Jagdmesser", 2, 1},
+                    EntryCase{"khunchomerWithTwoBlanks", 48, "Khunchomer  ", 7, 5},
+                    EntryCase{"knueppelWithElevenBlanks", 49, "Knüppel           ", 5, 3},
+                    EntryCase{"kurzschwert", 51, "Kurzschwert", 5, 5},
+                    EntryCase{"kriegsflegelAfterKurzschwert", 52, "Kriegsflegel", 5, 1},
+                    EntryCase{"firstLangaxt", 58, "Langaxt", 6, 1},
+                    EntryCase{"secondLangaxt", 59, "Langaxt", 6, 1},
+                    EntryCase{"stossdegen", 109, "Stoßdegen", 6, 4},
+                    EntryCase{"zweihaender", 127, "Zweihänder", 9, 5}),
+    CaseName());
 
 TEST(WeaponTable, exactlyTheKnownNamesEndInBlanks)
 {

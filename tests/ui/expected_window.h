@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// What a user of Klingenmass should see, told from the rules of the program's
-// description alone: which row the next comparison goes to and whether it may
-// be computed, how a value box is read, how the gap between attack and parry
-// becomes a modifier, which name is logged, and how a choice in a weapon list
-// fills the value boxes. It knows nothing of the window's code.
+// What a user of Klingenmass should see, worked out from the program's rules
+// as written down here: which row the next comparison goes to and whether it
+// may be computed, how a value box is read, how the gap between attack and
+// parry becomes a modifier, which name is logged, and how a choice in a weapon
+// list fills the value boxes. It knows nothing of the window's code.
 
 #include <QByteArray>
 #include <QList>

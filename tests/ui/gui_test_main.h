@@ -30,6 +30,27 @@ inline bool ShowActive(QWidget &window)
     return QTest::qWaitForWindowActive(&window);
 }
 
+// Qt 6.4's offscreen platform warns each time a window asks for something it
+// has no screen for (size hints, raising, grabbing keyboard or mouse). Those
+// lines say nothing about the program, so the tests drop them and let every
+// other message through to QTest. Call from initTestCase(), after QTest has
+// set up its own handler.
+inline QtMessageHandler testMessageHandler = nullptr;
+
+inline void ForwardAllButPlatformNoise(QtMsgType type, const QMessageLogContext &context,
+                                       const QString &message)
+{
+    if (message.startsWith(QLatin1String("This plugin does not support ")))
+        return;
+    testMessageHandler(type, context, message);
+}
+
+inline void DropOffscreenPlatformNoise()
+{
+    if (!testMessageHandler)
+        testMessageHandler = qInstallMessageHandler(ForwardAllButPlatformNoise);
+}
+
 #define KLINGENMASS_WINDOW_TEST_MAIN(Test)                                                                   \
     int main(int argc, char *argv[])                                                                         \
     {                                                                                                        \

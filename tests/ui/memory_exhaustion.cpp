@@ -5,7 +5,8 @@
 // rows. Run by the platform test, which checks the output and how the
 // process ended.
 
-#include "message_box_watcher.h"
+#include "gui_test_main.h"
+#include "modal_answerer.h"
 #include "platform.h"
 #include "window_driver.h"
 
@@ -132,9 +133,9 @@ void Print(const QStringList &fields)
     std::fputs(fields.join(QLatin1Char('\t')).toUtf8().append('\n').constData(), stdout);
 }
 
-void PrintWhatTheUserSaw(const QList<SeenMessage> &boxes, const WindowDriver &driver)
+void PrintWhatTheUserSaw(const QList<SeenWindow> &boxes, const WindowDriver &driver)
 {
-    for (const SeenMessage &box : boxes)
+    for (const SeenWindow &box : boxes)
         Print({QStringLiteral("box"), box.caption, QString::number(box.icon), box.text});
     const QAbstractItemModel *log = driver.Control<QAbstractItemView>("SG1")->model();
     for (int row = 1; row <= 2; ++row) {
@@ -159,19 +160,19 @@ int main(int argc, char *argv[])
         return 2;
     }
     DropOffscreenPlatformNoise();
-    MessageBoxWatcher watcher;
+    ModalAnswerer answerer;
     WindowDriver driver;
     if (!driver.Start())
         return 3;
     LogByHand(driver);
     driver.Click("Button2");
-    watcher.Take();
+    answerer.Take();
     hugeText.assign(kHugeTextSize, 'x');
     if (!LimitAddressSpace())
         return 4;
 
     provoke(driver);
     driver.Click("Button1");
-    PrintWhatTheUserSaw(watcher.Take(), driver);
+    PrintWhatTheUserSaw(answerer.Take(), driver);
     return 0;
 }

@@ -51,6 +51,15 @@ void PasteName(QLineEdit *name, const QString &path)
         QTest::keyClick(popup, Qt::Key_Escape);
 }
 
+// Whether the program's window is on the screen behind the modal one.
+bool MainWindowVisible()
+{
+    for (const QWidget *window : QApplication::topLevelWidgets())
+        if (window->objectName() == QLatin1String("Klingenmass") && window->isVisible())
+            return true;
+    return false;
+}
+
 } // namespace
 
 ModalAnswerer::ModalAnswerer()
@@ -117,28 +126,40 @@ bool ModalAnswerer::WaitForFocus(QWidget *window)
     return false;
 }
 
+SeenWindow ModalAnswerer::Seen(QWidget *window) const
+{
+    SeenWindow seen;
+    seen.caption = window->windowTitle();
+    seen.mainWindowVisible = MainWindowVisible();
+    if (auto *box = qobject_cast<QMessageBox *>(window)) {
+        seen.text = box->text();
+        seen.icon = box->icon();
+        for (const QAbstractButton *button : box->buttons())
+            seen.buttons << button->text();
+        return seen;
+    }
+    seen.fileDialog = true;
+    for (const QPushButton *button : window->findChildren<QPushButton *>())
+        seen.buttons << button->text();
+    return seen;
+}
+
 void ModalAnswerer::AnswerMessage(QMessageBox *box)
 {
     if (answer_ != Answer::Mouse && WaitForFocus(box))
         return;
-    SeenWindow seen{false, box->windowTitle(), box->text(), box->icon(), {}};
-    for (QAbstractButton *button : box->buttons())
-        seen.buttons << button->text();
-    seen_ << seen;
-    // A box with two buttons asks whether to replace a file.
-    if (box->buttons().size() == 2) {
-        QAbstractButton *yes = box->button(QMessageBox::Yes);
-        QAbstractButton *no = box->button(QMessageBox::No);
-        QAbstractButton *wanted = replace_ ? yes : no;
-        if (!wanted)
-            wanted = box->buttons().value(replace_ ? 0 : 1);
-        PressButton(box, wanted, answer_ == Answer::Mouse ? Answer::Mouse : Answer::Space);
+    seen_ << Seen(box);
+    if (QAbstractButton *preferred =
+            preferred_ != QMessageBox::NoButton ? box->button(preferred_) : nullptr) {
+        PressButton(box, preferred, answer_ == Answer::Mouse ? Answer::Mouse : Answer::Space);
         return;
     }
     switch (answer_) {
-    case Answer::Mouse:
-        QTest::mouseClick(box->buttons().value(0), Qt::LeftButton);
+    case Answer::Mouse: {
+        QAbstractButton *ok = box->button(QMessageBox::Ok);
+        QTest::mouseClick(ok ? ok : box->buttons().value(0), Qt::LeftButton);
         break;
+    }
     case Answer::Return:
         QTest::keyClick(KeyTarget(box), Qt::Key_Return);
         break;
@@ -167,7 +188,7 @@ void ModalAnswerer::AnswerFileDialog(QWidget *dialog)
     if (WaitForFocus(dialog))
         return;
     answeredDialog_ = dialog;
-    seen_ << SeenWindow{true, dialog->windowTitle(), {}, QMessageBox::NoIcon, {}};
+    seen_ << Seen(dialog);
     auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
     if (!name) {
         QTest::keyClick(dialog, Qt::Key_Escape);

@@ -15,32 +15,40 @@
 // keyboard (Return, Space on the focused button, Escape).
 enum class Answer { Mouse, Return, Space, Escape };
 
-// A modal window that appeared, as the user saw it.
+// A modal window that appeared, as the user saw it: a message box with its
+// caption, text, icon and buttons, or a save dialog with its caption and
+// buttons. mainWindowVisible tells whether the program's window was already
+// on the screen behind it.
 struct SeenWindow {
     bool fileDialog = false;
     QString caption;
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons;
+    bool mainWindowVisible = false;
 };
 
 // Answers every modal window while it is shown, the way the test's user
-// chose: message boxes by mouse or keyboard, the save dialog by typing a path
-// and confirming, a question whether to replace a file with yes or no. The
-// answer goes to the window that is up; focus afterwards is whatever the
-// window system makes of it.
+// chose, and records what each one showed: message boxes by mouse or
+// keyboard, with the preferred button where the box offers it and otherwise
+// with OK or its first button; the save dialog by typing a name and
+// confirming. The answer goes to the window that is up; focus afterwards is
+// whatever the window system makes of it.
 class ModalAnswerer : public QObject {
     Q_OBJECT
 public:
     ModalAnswerer();
 
     void AnswerWith(Answer answer) { answer_ = answer; }
-    // The next save dialog gets this path; a question to replace the file
-    // gets "yes" when replace is true.
+    // From now on, boxes that offer this button are answered with it; with
+    // NoButton, every box gets OK or its first button again.
+    void Prefer(QMessageBox::StandardButton button) { preferred_ = button; }
+    // The next save dialog gets this name or path; a question whether to
+    // replace the file gets "yes" when replace is true.
     void SaveAs(const QString &path, bool replace)
     {
         path_ = path;
-        replace_ = replace;
+        preferred_ = replace ? QMessageBox::Yes : QMessageBox::No;
     }
     QList<SeenWindow> Take();
     // What went wrong while answering: a window that never took the keyboard
@@ -53,11 +61,12 @@ private:
     bool WaitForFocus(QWidget *window);
     void AnswerMessage(QMessageBox *box);
     void AnswerFileDialog(QWidget *dialog);
+    SeenWindow Seen(QWidget *window) const;
 
     QTimer timer_;
     Answer answer_ = Answer::Mouse;
+    QMessageBox::StandardButton preferred_ = QMessageBox::NoButton;
     QString path_;
-    bool replace_ = false;
     QList<SeenWindow> seen_;
     QPointer<QWidget> answeredDialog_;
     QPointer<QWidget> waitingWindow_;

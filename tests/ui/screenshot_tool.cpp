@@ -2,7 +2,7 @@
 // Logs a few comparisons (three, or as many as asked for) as a user would and
 // saves a picture of the window, for the README and the desktop metadata.
 // scripts/screenshots.sh runs it on Xvfb.
-#include "message_box_watcher.h"
+#include "modal_answerer.h"
 #include "platform.h"
 #include "window_driver.h"
 
@@ -52,7 +52,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     klingenmass::platform::PrepareApplication(application);
-    MessageBoxWatcher watcher;
+    ModalAnswerer answerer;
     WindowDriver driver;
     if (!driver.Start())
         return 1;

@@ -5,7 +5,7 @@
 
 #include "contrast.h"
 #include "gui_test_main.h"
-#include "message_box_watcher.h"
+#include "modal_answerer.h"
 #include "window_driver.h"
 
 #include <QAbstractItemView>
@@ -94,7 +94,7 @@ private:
     QAbstractItemView *OpenList(const char *list) const;
     QWidget *FocusedControl() const;
 
-    MessageBoxWatcher watcher_;
+    ModalAnswerer answerer_;
     WindowDriver driver_;
 };
 
@@ -102,14 +102,14 @@ void ControlsTest::init()
 {
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
     QVERIFY(driver_.Start());
-    watcher_.Take();
+    answerer_.Take();
 }
 
 void ControlsTest::cleanup()
 {
     WindowDriver::CloseOpenPopup();
     driver_.Stop();
-    QCOMPARE(watcher_.Take().size(), 0);
+    QCOMPARE(answerer_.Take().size(), 0);
 }
 
 QStringList ControlsTest::Values() const

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui_test_main.h"
-#include "message_box_watcher.h"
+#include "modal_answerer.h"
 #include "platform.h"
 #include "window_driver.h"
 
@@ -84,7 +84,7 @@ private:
     void LogArbachAgainstDolch(int rows);
     QStringList SearchOffers() const;
 
-    MessageBoxWatcher watcher_;
+    ModalAnswerer answerer_;
     WindowDriver driver_;
 };
 
@@ -92,14 +92,14 @@ void DesktopFeaturesTest::init()
 {
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
     QVERIFY(driver_.Start());
-    watcher_.Take();
+    answerer_.Take();
     QGuiApplication::clipboard()->clear();
 }
 
 void DesktopFeaturesTest::cleanup()
 {
     driver_.Stop();
-    QCOMPARE(watcher_.Take().size(), 0);
+    QCOMPARE(answerer_.Take().size(), 0);
 }
 
 void DesktopFeaturesTest::LogArbachAgainstDolch(int rows)

@@ -3,7 +3,7 @@
 // contents, text from other scripts and programs, thousands of comparisons.
 
 #include "gui_test_main.h"
-#include "message_box_watcher.h"
+#include "modal_answerer.h"
 #include "platform.h"
 #include "window_driver.h"
 
@@ -89,7 +89,7 @@ private:
     void Compare(int first, int last);
     void ExpectOneMessage(const QString &text, QMessageBox::Icon icon);
 
-    MessageBoxWatcher watcher_;
+    ModalAnswerer answerer_;
     WindowDriver driver_;
 };
 
@@ -97,14 +97,14 @@ void HostileInputTest::init()
 {
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
     QVERIFY(driver_.Start());
-    watcher_.Take();
+    answerer_.Take();
 }
 
 void HostileInputTest::cleanup()
 {
     driver_.Stop();
     QGuiApplication::clipboard()->clear();
-    QCOMPARE(watcher_.Take().size(), 0);
+    QCOMPARE(answerer_.Take().size(), 0);
 }
 
 QLineEdit *HostileInputTest::Box(const char *name) const
@@ -126,7 +126,7 @@ void HostileInputTest::Paste(const char *box, const QString &text)
 
 void HostileInputTest::ExpectOneMessage(const QString &text, QMessageBox::Icon icon)
 {
-    const QList<SeenMessage> seen = watcher_.Take();
+    const QList<SeenWindow> seen = answerer_.Take();
     QCOMPARE(seen.size(), 1);
     QCOMPARE(seen[0].caption, kTitle);
     QCOMPARE(seen[0].icon, icon);
@@ -149,7 +149,7 @@ void HostileInputTest::megabyteNameIsLoggedAsTheBoxHoldsIt()
     QVERIFY(pasted.startsWith(held));
 
     Click("Button1");
-    QCOMPARE(watcher_.Take().size(), 0);
+    QCOMPARE(answerer_.Take().size(), 0);
     const QStringList row = driver_.RowCells(1);
     QCOMPARE(row[0].size(), kBoxLimit);
     QVERIFY(row[0] == held);
@@ -158,7 +158,7 @@ void HostileInputTest::megabyteNameIsLoggedAsTheBoxHoldsIt()
     Paste("ComboBox1", QStringLiteral("Alrik"));
     Click("Button2");
     Click("Button1");
-    QCOMPARE(watcher_.Take().size(), 0);
+    QCOMPARE(answerer_.Take().size(), 0);
     QCOMPARE(driver_.RowCells(2)[0], QStringLiteral("Alrik"));
 }
 
@@ -187,8 +187,8 @@ void HostileInputTest::valueBoxesHoldWhatALineEditHolds()
     Paste("Edit2", QStringLiteral("7"));
     Paste("Edit2", pasted);
     if (refused) {
-        QList<SeenMessage> seen;
-        QTRY_VERIFY((seen += watcher_.Take()).size() == 1);
+        QList<SeenWindow> seen;
+        QTRY_VERIFY((seen += answerer_.Take()).size() == 1);
         QCOMPARE(seen[0].caption, kTitle);
         QCOMPARE(seen[0].icon, QMessageBox::NoIcon);
         QCOMPARE(seen[0].buttons, QStringList{QStringLiteral("OK")});
@@ -202,7 +202,7 @@ void HostileInputTest::valueBoxesHoldWhatALineEditHolds()
     }
 
     Click("Button1");
-    QCOMPARE(watcher_.Take().size(), 0);
+    QCOMPARE(answerer_.Take().size(), 0);
     QCOMPARE(driver_.RowCells(1), (QStringList{kChooseWeapon, "0", "0", kChooseWeapon, modifier, "0"}));
 }
 
@@ -239,7 +239,7 @@ void HostileInputTest::unusualNamesAreLoggedAsGiven()
     QCOMPARE(Box("ComboBox1")->text(), text);
 
     Click("Button1");
-    QCOMPARE(watcher_.Take().size(), 0);
+    QCOMPARE(answerer_.Take().size(), 0);
     QCOMPARE(driver_.RowCells(1), (QStringList{text, "0", "0", text + QStringLiteral("!"), "0", "0"}));
 }
 
@@ -272,7 +272,7 @@ void HostileInputTest::thousandsOfComparisonsStayInTheLog()
     QVERIFY(before > 0);
     Compare(kWarmUpComparisons + 1, kComparisons);
     const qint64 after = ResidentBytes();
-    QCOMPARE(watcher_.Take().size(), 0);
+    QCOMPARE(answerer_.Take().size(), 0);
 
     QCOMPARE(driver_.LogRowCount(), kComparisons + 2);
     for (int row = 1; row <= kComparisons; ++row) {

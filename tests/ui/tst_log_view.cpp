@@ -6,7 +6,7 @@
 
 #include "contrast.h"
 #include "gui_test_main.h"
-#include "message_box_watcher.h"
+#include "modal_answerer.h"
 #include "platform.h"
 #include "window_driver.h"
 
@@ -44,49 +44,18 @@ constexpr int kRobbentoeter = 90;
 // A name that splits a naive tab- or semicolon-separated line three ways.
 const QString kAwkwardName = QStringLiteral("Alrik\t\"der Große\";\nvon Thorwal");
 
-// Answers Qt's file dialog as a user does: types a file name into its name
-// field and presses Return, and notes what the dialog showed.
-class FileDialogAnswerer : public QObject {
-public:
-    explicit FileDialogAnswerer(QString name) : name_(std::move(name))
-    {
-        connect(&timer_, &QTimer::timeout, this, &FileDialogAnswerer::Answer);
-        timer_.start(5);
-    }
+constexpr bool kFileDialogs = true;
+constexpr bool kMessageBoxes = false;
 
-    bool Seen() const { return !title_.isEmpty(); }
-    QString Title() const { return title_; }
-    QStringList Buttons() const { return buttons_; }
-
-private:
-    // Typing offers completions in a popup; the user closes it before
-    // clicking the button.
-    void Answer()
-    {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        if (!Seen()) {
-            title_ = dialog->windowTitle();
-            for (const QPushButton *button : dialog->findChildren<QPushButton *>())
-                buttons_ << button->text();
-            QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(name, name_);
-        } else if (QApplication::activePopupWidget()) {
-            WindowDriver::CloseOpenPopup();
-        } else if (!pressed_) {
-            pressed_ = true;
-            QTest::keyClick(name, Qt::Key_Return);
-        }
-    }
-
-    QString name_;
-    QTimer timer_;
-    QString title_;
-    QStringList buttons_;
-    bool pressed_ = false;
-};
+// The save dialogs, or the message boxes, among the windows that appeared.
+QList<SeenWindow> Only(const QList<SeenWindow> &seen, bool fileDialogs)
+{
+    QList<SeenWindow> kept;
+    for (const SeenWindow &window : seen)
+        if (window.fileDialog == fileDialogs)
+            kept << window;
+    return kept;
+}
 
 // A file-size limit makes every write past a few bytes fail, even for root.
 class FileSizeLimit {
@@ -158,7 +127,7 @@ private:
     void Paste(QLineEdit *box, const QString &text) const;
     void LogComparisons(int rows) const;
 
-    MessageBoxWatcher watcher_;
+    ModalAnswerer answerer_;
     WindowDriver driver_;
     QTemporaryDir folder_;
     QString documents_;
@@ -179,15 +148,15 @@ void LogViewTest::init()
 {
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
     QVERIFY(driver_.Start());
-    watcher_.Take();
+    answerer_.Take();
     QGuiApplication::clipboard()->clear();
 }
 
 void LogViewTest::cleanup()
 {
     driver_.Stop();
-    watcher_.AnswerWith(QMessageBox::NoButton);
-    QCOMPARE(watcher_.Take().size(), 0);
+    answerer_.Prefer(QMessageBox::NoButton);
+    QCOMPARE(answerer_.Take().size(), 0);
 }
 
 bool LogViewTest::RowInSight(int row) const
@@ -239,7 +208,7 @@ void LogViewTest::writtenAndNextRowsStayInSight()
     Grid()->scrollToTop();
     QVERIFY(!RowInSight(row));
     driver_.Click("Button1");
-    QCOMPARE(watcher_.Take().size(), 1);
+    QCOMPARE(answerer_.Take().size(), 1);
     QVERIFY2(RowInSight(row), "a spent row is brought back into sight with the reminder");
 
     Grid()->scrollToTop();
@@ -277,7 +246,7 @@ void LogViewTest::nextRowIsMarked()
         else
             driver_.Click(step.toLatin1().constData());
     }
-    watcher_.Take();
+    answerer_.Take();
 
     const auto look = [this](int row, int role) { return Model()->headerData(row - 1, Qt::Vertical, role); };
     for (int row = 1; row <= 6; ++row) {
@@ -412,8 +381,8 @@ void LogViewTest::savesTheLogAsCsv()
     driver_.Click("Button1");
     driver_.Click("Button2");
 
-    watcher_.AnswerWith(QMessageBox::Yes);
-    FileDialogAnswerer answerer(QStringLiteral("vergleiche"));
+    answerer_.SaveAs(QStringLiteral("vergleiche"), true);
+    QList<SeenWindow> seen;
     if (how == QLatin1String("keys")) {
         driver_.Control<QLineEdit>("Edit1")->setFocus();
         QTest::keyClick(driver_.Control<QLineEdit>("Edit1"), Qt::Key_S, Qt::ControlModifier);
@@ -429,17 +398,19 @@ void LogViewTest::savesTheLogAsCsv()
         const QPoint centre = Grid()->viewport()->rect().center();
         QContextMenuEvent event(QContextMenuEvent::Mouse, centre, Grid()->viewport()->mapToGlobal(centre));
         QApplication::sendEvent(Grid()->viewport(), &event);
-        QTRY_VERIFY(answerer.Seen());
+        QTRY_VERIFY(!Only(seen += answerer_.Take(), kFileDialogs).isEmpty());
     }
     QTRY_VERIFY(!QApplication::activeModalWidget());
 
-    QVERIFY(answerer.Seen());
-    QCOMPARE(answerer.Title(), QStringLiteral("Vergleichsliste speichern"));
-    QStringList buttons = answerer.Buttons();
+    seen += answerer_.Take();
+    const QList<SeenWindow> dialogs = Only(seen, kFileDialogs);
+    QCOMPARE(dialogs.size(), 1);
+    QCOMPARE(dialogs[0].caption, QStringLiteral("Vergleichsliste speichern"));
+    QStringList buttons = dialogs[0].buttons;
     buttons.replaceInStrings(QStringLiteral("&"), QString());
     QVERIFY2(buttons.contains(QStringLiteral("Speichern")) && buttons.contains(QStringLiteral("Abbrechen")),
              qPrintable(buttons.join(QLatin1Char('|'))));
-    const QList<SeenMessage> asked = watcher_.Take();
+    const QList<SeenWindow> asked = Only(seen, kMessageBoxes);
     QCOMPARE(asked.size(), oldFile ? 1 : 0);
     if (oldFile)
         QVERIFY2(asked[0].text.contains(QStringLiteral("überschrieben")), qPrintable(asked[0].text));
@@ -466,18 +437,18 @@ void LogViewTest::failedSaveKeepsTheOldFileAndTheLog()
     const QStringList row = driver_.RowCells(1);
 
     const QStringList files = QDir(documents_).entryList(QDir::Files);
-    watcher_.AnswerWith(QMessageBox::Yes);
-    FileDialogAnswerer answerer(QStringLiteral("alt.csv"));
-    QList<SeenMessage> seen;
+    answerer_.SaveAs(QStringLiteral("alt.csv"), true);
+    QList<SeenWindow> windows;
     {
         const FileSizeLimit limit(16);
         QTest::keyClick(Grid(), Qt::Key_S, Qt::ControlModifier);
         QTRY_VERIFY(!QApplication::activeModalWidget());
-        seen = watcher_.Take();
+        windows = answerer_.Take();
     }
-    QVERIFY(answerer.Seen());
+    QCOMPARE(Only(windows, kFileDialogs).size(), 1);
+    const QList<SeenWindow> seen = Only(windows, kMessageBoxes);
     QCOMPARE(seen.size(), 2);
-    const SeenMessage &error = seen[1];
+    const SeenWindow &error = seen[1];
     QCOMPARE(error.caption, kTitle);
     QCOMPARE(error.icon, QMessageBox::Critical);
     QCOMPARE(error.buttons, QStringList{QStringLiteral("OK")});

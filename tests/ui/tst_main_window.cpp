@@ -2,7 +2,7 @@
 #include "gui_test_main.h"
 #include "log_grid.h"
 #include "main_window.h"
-#include "message_box_watcher.h"
+#include "modal_answerer.h"
 #include "platform.h"
 #include "window_driver.h"
 
@@ -72,10 +72,10 @@ private:
     void TypeIntoList(const char *list, const QString &text) const { driver_.TypeIntoList(list, text); }
     void Choose(const char *list, int position) const { driver_.Choose(list, position); }
 
-    MessageBoxWatcher watcher_;
+    ModalAnswerer answerer_;
     WindowDriver driver_;
     TKlingenmass *window_ = nullptr;
-    QList<SeenMessage> notice_;
+    QList<SeenWindow> notice_;
 };
 
 void MainWindowTest::init()
@@ -83,19 +83,19 @@ void MainWindowTest::init()
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
     QVERIFY(driver_.Start());
     window_ = driver_.Window();
-    notice_ = watcher_.Take();
+    notice_ = answerer_.Take();
 }
 
 void MainWindowTest::cleanup()
 {
     driver_.Stop();
-    QCOMPARE(watcher_.Take().size(), 0);
+    QCOMPARE(answerer_.Take().size(), 0);
 }
 
 void MainWindowTest::showsTheNoticeBeforeTheWindow()
 {
     QCOMPARE(notice_.size(), 1);
-    const SeenMessage &notice = notice_.first();
+    const SeenWindow &notice = notice_.first();
     QVERIFY(!notice.mainWindowVisible);
     QCOMPARE(notice.caption, kTitle);
     QCOMPARE(notice.icon, QMessageBox::NoIcon);
@@ -199,7 +199,7 @@ void MainWindowTest::computesOneRow()
         TypeIntoList("ComboBox2", name2);
 
     Click("Button1");
-    QCOMPARE(watcher_.Take().size(), 0);
+    QCOMPARE(answerer_.Take().size(), 0);
     QCOMPARE(RowCells(1), row);
     QCOMPARE(RowCells(2).join(QString()), QString());
 }
@@ -226,7 +226,7 @@ void MainWindowTest::remindsUntilNewComparison()
     Retype(Control<QLineEdit>("Edit1"), QStringLiteral("1"));
 
     Click("Button1");
-    const QList<SeenMessage> seen = watcher_.Take();
+    const QList<SeenWindow> seen = answerer_.Take();
     QCOMPARE(seen.size(), 1);
     QCOMPARE(seen[0].text, kReminder);
     QCOMPARE(seen[0].caption, kTitle);
@@ -237,7 +237,7 @@ void MainWindowTest::remindsUntilNewComparison()
 
     Click("Button2");
     Click("Button1");
-    QCOMPARE(watcher_.Take().size(), 0);
+    QCOMPARE(answerer_.Take().size(), 0);
     QCOMPARE(RowCells(1), first);
     QCOMPARE(RowCells(2), (QStringList{"Arbach", "0", "0", "Dolch", "5", "0"}));
 }
@@ -268,7 +268,7 @@ void MainWindowTest::reportsTheFirstInvalidValue()
         Retype(Control<QLineEdit>(boxes[i]), values[i]);
 
     Click("Button1");
-    QList<SeenMessage> seen = watcher_.Take();
+    QList<SeenWindow> seen = answerer_.Take();
     QCOMPARE(seen.size(), 1);
     QCOMPARE(seen[0].text, message);
     QCOMPARE(seen[0].caption, kTitle);
@@ -280,12 +280,12 @@ void MainWindowTest::reportsTheFirstInvalidValue()
     for (const char *box : boxes)
         Retype(Control<QLineEdit>(box), QStringLiteral("3"));
     Click("Button1");
-    seen = watcher_.Take();
+    seen = answerer_.Take();
     QCOMPARE(seen.size(), 1);
     QCOMPARE(seen[0].text, kReminder);
     Click("Button2");
     Click("Button1");
-    QCOMPARE(watcher_.Take().size(), 0);
+    QCOMPARE(answerer_.Take().size(), 0);
     QCOMPARE(RowCells(1).join(QString()), QString());
     QCOMPARE(RowCells(2), (QStringList{kChooseWeapon, "0", "0", kChooseWeapon, "0", "0"}));
 }
@@ -296,7 +296,7 @@ void MainWindowTest::newComparisonLeavesSkippedRowsEmpty()
     for (int i = 0; i < 3; ++i)
         Click("Button2");
     Click("Button1");
-    QCOMPARE(watcher_.Take().size(), 0);
+    QCOMPARE(answerer_.Take().size(), 0);
     QCOMPARE(RowCells(1)[0], kChooseWeapon);
     QCOMPARE(RowCells(2).join(QString()), QString());
     QCOMPARE(RowCells(3).join(QString()), QString());
@@ -316,7 +316,7 @@ void MainWindowTest::logGrowsWhenTheLastRowIsPassed()
     Click("Button1");
     Click("Button2");
     Click("Button1");
-    QCOMPARE(watcher_.Take().size(), 0);
+    QCOMPARE(answerer_.Take().size(), 0);
     QCOMPARE(driver_.LogRowCount(), 102);
     QCOMPARE(driver_.RowLabel(100), QStringLiteral("100. Vergleich"));
     QCOMPARE(driver_.RowLabel(101), QStringLiteral("101. Vergleich"));
@@ -407,7 +407,7 @@ void MainWindowTest::laterActivationsKeepTheLog()
 {
     Click("Button1");
     Click("Button1");
-    QCOMPARE(watcher_.Take().size(), 1);
+    QCOMPARE(answerer_.Take().size(), 1);
 
     QWidget other;
     other.setWindowTitle(QStringLiteral("Anderes Programm"));
@@ -425,10 +425,10 @@ void MainWindowTest::laterActivationsKeepTheLog()
     QVERIFY(QTest::qWaitForWindowActive(window_));
 
     Click("Button1");
-    QCOMPARE(watcher_.Take().size(), 1);
+    QCOMPARE(answerer_.Take().size(), 1);
     Click("Button2");
     Click("Button1");
-    QCOMPARE(watcher_.Take().size(), 0);
+    QCOMPARE(answerer_.Take().size(), 0);
     QCOMPARE(RowCells(1)[0], kChooseWeapon);
     QCOMPARE(RowCells(2)[0], kChooseWeapon);
     QCOMPARE(driver_.RowLabel(2), QStringLiteral("2. Vergleich"));
@@ -473,7 +473,7 @@ void MainWindowTest::keysClickOnlyTheFocusedButton()
     QTest::keyClick(next, Qt::Key_Return);
     compute->setFocus();
     QTest::keyClick(compute, Qt::Key_Enter);
-    QCOMPARE(watcher_.Take().size(), 0);
+    QCOMPARE(answerer_.Take().size(), 0);
     QCOMPARE(RowCells(2)[0], kChooseWeapon);
 }
 
@@ -524,7 +524,7 @@ void MainWindowTest::closingEndsWithoutQuestion()
     QApplication::setQuitOnLastWindowClosed(false);
     QCOMPARE(exitCode, 0);
     QVERIFY(!window_->isVisible());
-    QCOMPARE(watcher_.Take().size(), 0);
+    QCOMPARE(answerer_.Take().size(), 0);
 }
 
 KLINGENMASS_WINDOW_TEST_MAIN(MainWindowTest)

@@ -7,10 +7,9 @@
 
 #include "expected_window.h"
 #include "gui_test_main.h"
-#include "message_box_watcher.h"
 #include "modal_answerer.h"
-#include "user_session.h"
 #include "user_steps.h"
+#include "window_driver.h"
 
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
@@ -99,39 +98,39 @@ QString CompareWindows(const QList<SeenWindow> &seen, const StepOutcome &outcome
     return QString();
 }
 
-QString CompareControls(const UserSession &session, const ExpectedWindow &expected)
+QString CompareControls(const WindowDriver &driver, const ExpectedWindow &expected)
 {
     QString difference;
     for (int box = 0; box < 4 && difference.isEmpty(); ++box)
-        difference =
-            Differs(ControlName(ValueControl(box)), session.Text(ValueControl(box)), expected.Value(box));
+        difference = Differs(ControlName(ValueControl(box)), driver.Text(ControlName(ValueControl(box))),
+                             expected.Value(box));
     for (int list = 0; list < 2 && difference.isEmpty(); ++list)
-        difference =
-            Differs(ControlName(ListControl(list)), session.Text(ListControl(list)), expected.ListText(list));
+        difference = Differs(ControlName(ListControl(list)), driver.Text(ControlName(ListControl(list))),
+                             expected.ListText(list));
     for (int box = 0; box < 2 && difference.isEmpty(); ++box)
-        difference =
-            Differs(ControlName(NameControl(box)), session.Text(NameControl(box)), expected.Name(box));
+        difference = Differs(ControlName(NameControl(box)), driver.Text(ControlName(NameControl(box))),
+                             expected.Name(box));
     return difference;
 }
 
-QString CompareFocus(const UserSession &session, const ExpectedWindow &expected)
+QString CompareFocus(const WindowDriver &driver, const ExpectedWindow &expected)
 {
-    if (session.WindowActive() != expected.Active())
+    if (driver.WindowActive() != expected.Active())
         return QStringLiteral("the window %1 the focus").arg(expected.Active() ? "lost" : "kept");
     if (!expected.Active())
         return QString();
-    const std::optional<Control> focus = session.FocusedControl();
-    if (focus != expected.Focus())
+    const QString focus = driver.FocusedControl();
+    if (focus != ControlName(expected.Focus()))
         return QStringLiteral("%1 has the focus, expected %2")
-            .arg(focus ? ControlName(*focus) : QStringLiteral("nothing"), ControlName(expected.Focus()));
+            .arg(focus.isEmpty() ? QStringLiteral("nothing") : focus, ControlName(expected.Focus()));
     return QString();
 }
 
 // The log as Qt's item model hands it to the view: model row r is log row
 // r + 1, model column c is log column c + 1; the headers carry row 0 and column 0.
-QString CompareLog(const UserSession &session, const ExpectedWindow &expected)
+QString CompareLog(const WindowDriver &driver, const ExpectedWindow &expected)
 {
-    const QAbstractItemModel *log = session.Log();
+    const QAbstractItemModel *log = driver.Log();
     if (log->columnCount() != ExpectedWindow::kLogColumns - 1)
         return QStringLiteral("log has %1 data columns").arg(log->columnCount());
     if (log->rowCount() != expected.LogRows() - 1)
@@ -160,12 +159,12 @@ QString CompareLog(const UserSession &session, const ExpectedWindow &expected)
 }
 
 // The row "Berechne" just wrote is inside the visible part of the log.
-QString CompareScroll(const UserSession &session, const ExpectedWindow &expected)
+QString CompareScroll(const WindowDriver &driver, const ExpectedWindow &expected)
 {
     const std::optional<int> written = expected.WrittenRow();
     if (!written)
         return QString();
-    const QAbstractItemView *view = session.LogView();
+    const QAbstractItemView *view = driver.LogView();
     const auto shown = [view, row = *written - 1] {
         const QRect cell = view->visualRect(view->model()->index(row, 0));
         return view->viewport()->rect().contains(cell.topLeft()) &&
@@ -185,9 +184,9 @@ QString CompareScroll(const UserSession &session, const ExpectedWindow &expected
 
 // The label of the row the next "Berechne" goes to stands out: bold while it
 // may be computed, marked otherwise once spent. Every other label is plain.
-QString CompareRowMark(const UserSession &session, const ExpectedWindow &expected)
+QString CompareRowMark(const WindowDriver &driver, const ExpectedWindow &expected)
 {
-    const QAbstractItemModel *log = session.Log();
+    const QAbstractItemModel *log = driver.Log();
     const auto marked = [log](int row) {
         const QVariant font = log->headerData(row - 1, Qt::Vertical, Qt::FontRole);
         const bool bold = font.isValid() && font.value<QFont>().bold();
@@ -227,15 +226,17 @@ std::optional<Mismatch> Replay(ModalAnswerer &answerer, const QList<Step> &steps
 {
     QTemporaryDir folder;
     QMap<QString, QByteArray> files;
-    auto session = std::make_unique<UserSession>();
-    if (!session->Start())
+    auto driver = std::make_unique<WindowDriver>();
+    // The steps see where the focus goes after a message box; no one hands it back.
+    driver->ReturnFocusAfterMessages(false);
+    if (!driver->Start())
         return Mismatch{-1, QStringLiteral("the window did not come up")};
     answerer.Take();
     answerer.TakeTrouble();
     QGuiApplication::clipboard()->setText(kStartClipboard);
     auto expected = std::make_unique<ExpectedWindow>();
     expected->SetClipboard(kStartClipboard);
-    auto player = std::make_unique<StepPlayer>(*session, *expected, answerer, folder.path(), files);
+    auto player = std::make_unique<StepPlayer>(*driver, *expected, answerer, folder.path(), files);
     for (qsizetype step = 0; step < steps.size(); ++step) {
         const StepOutcome outcome = player->Play(steps[step]);
         QString difference = outcome.difference;
@@ -244,31 +245,32 @@ std::optional<Mismatch> Replay(ModalAnswerer &answerer, const QList<Step> &steps
         if (difference.isEmpty())
             difference = CompareWindows(answerer.Take(), outcome);
         // A mnemonic clicks its button after a short flash.
-        if (outcome.closed && !QTest::qWaitFor([&session] { return session->Closed(); }))
+        if (outcome.closed && !QTest::qWaitFor([&driver] { return driver->Closed(); }))
             difference = QStringLiteral("the window stayed open");
-        if (difference.isEmpty() && outcome.closed != session->Closed())
+        if (difference.isEmpty() && outcome.closed != driver->Closed())
             difference = outcome.closed ? QStringLiteral("the window stayed open")
                                         : QStringLiteral("the window closed");
         if (difference.isEmpty() && outcome.closed) {
             // The user starts the program again: a fresh window with an empty log.
-            session = std::make_unique<UserSession>();
-            if (!session->Start())
+            driver = std::make_unique<WindowDriver>();
+            driver->ReturnFocusAfterMessages(false);
+            if (!driver->Start())
                 return Mismatch{step, QStringLiteral("the window did not come up again")};
             answerer.Take();
             expected = std::make_unique<ExpectedWindow>();
             expected->SetClipboard(QGuiApplication::clipboard()->text());
-            player = std::make_unique<StepPlayer>(*session, *expected, answerer, folder.path(), files);
+            player = std::make_unique<StepPlayer>(*driver, *expected, answerer, folder.path(), files);
         }
         if (difference.isEmpty())
-            difference = CompareFocus(*session, *expected);
+            difference = CompareFocus(*driver, *expected);
         if (difference.isEmpty())
-            difference = CompareControls(*session, *expected);
+            difference = CompareControls(*driver, *expected);
         if (difference.isEmpty())
-            difference = CompareLog(*session, *expected);
+            difference = CompareLog(*driver, *expected);
         if (difference.isEmpty())
-            difference = CompareScroll(*session, *expected);
+            difference = CompareScroll(*driver, *expected);
         if (difference.isEmpty())
-            difference = CompareRowMark(*session, *expected);
+            difference = CompareRowMark(*driver, *expected);
         if (difference.isEmpty())
             difference = Differs(QStringLiteral("the clipboard"), QGuiApplication::clipboard()->text(),
                                  expected->Clipboard());

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui_test_main.h"
-#include "message_box_watcher.h"
+#include "modal_answerer.h"
 #include "platform.h"
 
 #include <QApplication>
@@ -36,7 +36,7 @@ private slots:
     void runningOutOfMemoryNeverEndsTheProgram();
 
 private:
-    MessageBoxWatcher watcher_;
+    ModalAnswerer answerer_;
 };
 
 void PlatformTest::titleComesFromTheProgramFile_data()
@@ -84,7 +84,10 @@ void PlatformTest::errorBoxEndsWithAFullStop()
 {
     QFETCH(QString, message);
     QFETCH(QString, shown);
-    QCOMPARE(platform::ErrorBoxText(message), shown);
+    platform::ShowErrorBox(nullptr, message);
+    const QList<SeenWindow> seen = answerer_.Take();
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen[0].text, shown);
 }
 
 void PlatformTest::exceptionInAHandlerShowsTheErrorBoxAndSkipsTheRest()
@@ -95,7 +98,7 @@ void PlatformTest::exceptionInAHandlerShowsTheErrorBoxAndSkipsTheRest()
         restRan = true;
     });
     platform::RunHandler(nullptr, [] { throw 42; });
-    const QList<SeenMessage> seen = watcher_.Take();
+    const QList<SeenWindow> seen = answerer_.Take();
     QVERIFY(!restRan);
     QCOMPARE(seen.size(), 2);
     QCOMPARE(seen[0].text, QStringLiteral("Zu groß."));
@@ -195,7 +198,7 @@ void PlatformTest::exceptionLeavingAnyEventIsShown()
         QTest::mouseClick(box, Qt::LeftButton);
         QTest::keyClick(window.windowHandle(), Qt::Key_X);
     }
-    const QList<SeenMessage> seen = watcher_.Take();
+    const QList<SeenWindow> seen = answerer_.Take();
     QCOMPARE(seen.size(), 1);
     QCOMPARE(seen[0].text, shown);
     QCOMPARE(seen[0].icon, QMessageBox::Critical);
@@ -208,7 +211,7 @@ void PlatformTest::exceptionLeavingAnyEventIsShown()
     QTest::keyClicks(box, QStringLiteral("7"));
     QCOMPARE(box->text(), QStringLiteral("7"));
     QCOMPARE(clicks, route == EscapeRoute::ButtonSlot ? 2 : 0);
-    QCOMPARE(watcher_.Take().size(), 0);
+    QCOMPARE(answerer_.Take().size(), 0);
 }
 
 namespace {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "user_steps.h"
 
-#include "user_session.h"
+#include "window_driver.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -184,55 +184,74 @@ Step RandomStep(Random &random)
     Step step;
     step.kind = RandomKind(random);
     step.answer = RandomAnswer(random);
-    step.variant = random.Below(4);
-    step.flag = random.OneIn(3);
+    const int way = random.Below(4);
+    const bool otherWay = random.OneIn(3);
     switch (step.kind) {
     case StepKind::ChooseByMouse:
     case StepKind::ChooseByKeys:
-        step.target = random.Below(2);
-        step.number = random.Below(static_cast<int>(ExpectedWindow::ListEntries(step.target).size()));
+        step.list = random.Below(2);
+        step.entry = random.Below(static_cast<int>(ExpectedWindow::ListEntries(step.list).size()));
+        step.entryShown = otherWay;
+        step.altDown = way % 2;
         break;
     case StepKind::ArrowKeys:
-    case StepKind::Wheel:
-        step.target = random.Below(2);
-        step.number = (1 + random.Below(3)) * (random.OneIn(2) ? 1 : -1);
-        step.flag = random.OneIn(2);
+    case StepKind::Wheel: {
+        step.list = random.Below(2);
+        const int moves = (1 + random.Below(3)) * (random.OneIn(2) ? 1 : -1);
+        step.arrowPresses = moves;
+        step.wheelNotches = moves;
+        step.clickFirst = random.OneIn(2);
         break;
+    }
     case StepKind::Search:
-        step.target = random.Below(2);
-        step.number = random.Below(12);
+        step.list = random.Below(2);
+        step.offer = random.Below(12);
         step.text = Fragment(random);
+        step.clickOffer = otherWay;
         break;
     case StepKind::TypeIntoList:
-        step.target = random.Below(2);
+        step.list = random.Below(2);
         step.text = ListText(random);
         break;
     case StepKind::TypeValue:
-        step.target = random.Below(4);
+        step.valueBox = random.Below(4);
         step.text = ValueText(random);
         break;
     case StepKind::Paste:
-        step.target = random.Below(8);
-        step.text = PasteText(random, step.target);
+        step.pasteTarget = random.Below(8);
+        step.text = PasteText(random, step.pasteTarget);
         break;
     case StepKind::TypeName:
-        step.target = random.Below(2);
+        step.nameBox = random.Below(2);
         step.text = NameText(random);
         break;
+    case StepKind::Compute:
+    case StepKind::NewComparison:
+        step.pressWay = way;
+        break;
     case StepKind::TabWalk:
-        step.number = 1 + random.Below(kControlCount);
+        step.tabPresses = 1 + random.Below(kControlCount);
+        step.backwards = otherWay;
         break;
     case StepKind::Series:
-        step.number = 1 + random.Below(40);
+        step.rounds = 1 + random.Below(40);
+        break;
+    case StepKind::PressFocusedButton:
+        step.space = otherWay;
         break;
     case StepKind::Copy:
-        step.target = random.Below(4);
-        step.number = random.Below(1 << 20);
+        step.copiedPart = random.Below(4);
+        step.cellBits = random.Below(1 << 20);
+        step.dragOrCtrlA = otherWay;
         break;
     case StepKind::Save:
-        step.number = random.Below(3);
+        step.fileNumber = random.Below(3);
+        step.replace = otherWay;
         break;
-    default:
+    case StepKind::Close:
+        step.altS = otherWay;
+        break;
+    case StepKind::ReturnToWindow:
         break;
     }
     return step;
@@ -285,71 +304,71 @@ QList<Step> RandomSteps(quint64 seed, int count)
 
 QString Describe(const Step &step)
 {
-    const QString list = ControlName(ListControl(step.target % 2));
+    const QString list = ControlName(ListControl(step.list));
     QString what;
     switch (step.kind) {
     case StepKind::ChooseByMouse:
         what = QStringLiteral("open %1 with the mouse, click entry %2%3")
                    .arg(list)
-                   .arg(step.number)
-                   .arg(step.flag ? QStringLiteral(" (or the one it shows)") : QString());
+                   .arg(step.entry)
+                   .arg(step.entryShown ? QStringLiteral(" (or the one it shows)") : QString());
         break;
     case StepKind::ChooseByKeys:
         what = QStringLiteral("Tab to %1, open with %2, go to entry %3%4, Return")
-                   .arg(list, step.variant % 2 ? QStringLiteral("Alt+Down") : QStringLiteral("F4"))
-                   .arg(step.number)
-                   .arg(step.flag ? QStringLiteral(" (or the one it shows)") : QString());
+                   .arg(list, step.altDown ? QStringLiteral("Alt+Down") : QStringLiteral("F4"))
+                   .arg(step.entry)
+                   .arg(step.entryShown ? QStringLiteral(" (or the one it shows)") : QString());
         break;
     case StepKind::ArrowKeys:
         what = QStringLiteral("Tab to %1, %2 arrow key(s) %3")
                    .arg(list)
-                   .arg(std::abs(step.number))
-                   .arg(step.number > 0 ? QStringLiteral("down") : QStringLiteral("up"));
+                   .arg(std::abs(step.arrowPresses))
+                   .arg(step.arrowPresses > 0 ? QStringLiteral("down") : QStringLiteral("up"));
         break;
     case StepKind::Search:
         what = QStringLiteral("click into %1, type %2, take offer %3 by %4")
                    .arg(list, Quoted(step.text))
-                   .arg(step.number)
-                   .arg(step.flag ? QStringLiteral("click") : QStringLiteral("arrow keys and Return"));
+                   .arg(step.offer)
+                   .arg(step.clickOffer ? QStringLiteral("click") : QStringLiteral("arrow keys and Return"));
         break;
     case StepKind::TypeIntoList:
         what = QStringLiteral("click into %1, type %2").arg(list, Quoted(step.text));
         break;
     case StepKind::Wheel:
         what = QStringLiteral("%1wheel %2 notch(es) %3 over %4")
-                   .arg(step.flag ? QStringLiteral("click into the list, ") : QString())
-                   .arg(std::abs(step.number))
-                   .arg(step.number > 0 ? QStringLiteral("up") : QStringLiteral("down"), list);
+                   .arg(step.clickFirst ? QStringLiteral("click into the list, ") : QString())
+                   .arg(std::abs(step.wheelNotches))
+                   .arg(step.wheelNotches > 0 ? QStringLiteral("up") : QStringLiteral("down"), list);
         break;
     case StepKind::TypeValue:
         what = QStringLiteral("click into %1, type %2")
-                   .arg(ControlName(ValueControl(step.target)), Quoted(step.text));
+                   .arg(ControlName(ValueControl(step.valueBox)), Quoted(step.text));
         break;
     case StepKind::Paste:
         what = QStringLiteral("click into %1, paste %2")
-                   .arg(ControlName(PasteTarget(step.target)), Quoted(step.text));
+                   .arg(ControlName(PasteTarget(step.pasteTarget)), Quoted(step.text));
         break;
     case StepKind::TypeName:
         what = QStringLiteral("click into %1, type %2")
-                   .arg(ControlName(NameControl(step.target)), Quoted(step.text));
+                   .arg(ControlName(NameControl(step.nameBox)), Quoted(step.text));
         break;
     case StepKind::Compute:
-        what = DescribePress(QStringLiteral("Berechne"), step.variant);
+        what = DescribePress(QStringLiteral("Berechne"), step.pressWay);
         break;
     case StepKind::NewComparison:
-        what = DescribePress(QStringLiteral("Neuer Vergleich"), step.variant);
+        what = DescribePress(QStringLiteral("Neuer Vergleich"), step.pressWay);
         break;
     case StepKind::Series:
-        what = QStringLiteral("click Neuer Vergleich and Berechne, %1 time(s)").arg(step.number);
+        what = QStringLiteral("click Neuer Vergleich and Berechne, %1 time(s)").arg(step.rounds);
         break;
     case StepKind::TabWalk:
         what = QStringLiteral("press %1 %2 time(s)")
-                   .arg(step.flag ? QStringLiteral("Shift+Tab") : QStringLiteral("Tab"))
-                   .arg(step.number);
+                   .arg(step.backwards ? QStringLiteral("Shift+Tab") : QStringLiteral("Tab"))
+                   .arg(step.tabPresses);
         break;
     case StepKind::PressFocusedButton:
         what = QStringLiteral("press %1 on the focused button")
-                   .arg(step.flag ? QStringLiteral("Space") : QStringLiteral("Return"));
+                   .arg(step.space ? QStringLiteral("Space") : QStringLiteral("Return"));
         break;
     case StepKind::ReturnToWindow:
         what = QStringLiteral("click the window's frame");
@@ -359,17 +378,18 @@ QString Describe(const Step &step)
                                                  QStringLiteral("column headers"),
                                                  QStringLiteral("the corner or Ctrl+A")};
         what = QStringLiteral("select %1 (%2), Ctrl+C")
-                   .arg(ways[static_cast<std::size_t>(step.target)])
-                   .arg(step.number);
+                   .arg(ways[static_cast<std::size_t>(step.copiedPart)])
+                   .arg(step.cellBits);
         break;
     }
     case StepKind::Save:
-        what = QStringLiteral("Ctrl+S, save as log%1.csv%2")
-                   .arg(step.number)
-                   .arg(step.flag ? QStringLiteral(", replace it") : QStringLiteral(", do not replace it"));
+        what =
+            QStringLiteral("Ctrl+S, save as log%1.csv%2")
+                .arg(step.fileNumber)
+                .arg(step.replace ? QStringLiteral(", replace it") : QStringLiteral(", do not replace it"));
         break;
     case StepKind::Close:
-        what = step.flag ? QStringLiteral("press Alt+S") : QStringLiteral("click Schließen");
+        what = step.altS ? QStringLiteral("press Alt+S") : QStringLiteral("click Schließen");
         break;
     }
     return what + QStringLiteral(" [boxes: %1]").arg(AnswerName(step.answer));
@@ -419,10 +439,10 @@ StepOutcome StepPlayer::Play(const Step &step)
         break;
     case StepKind::TabWalk:
         if (expected_.Active())
-            for (int press = 0; press < step.number; ++press) {
-                session_.Key(step.flag ? Qt::Key_Backtab : Qt::Key_Tab,
-                             step.flag ? Qt::ShiftModifier : Qt::NoModifier);
-                expected_.Tab(step.flag);
+            for (int press = 0; press < step.tabPresses; ++press) {
+                driver_.Key(step.backwards ? Qt::Key_Backtab : Qt::Key_Tab,
+                            step.backwards ? Qt::ShiftModifier : Qt::NoModifier);
+                expected_.Tab(step.backwards);
             }
         break;
     case StepKind::PressFocusedButton:
@@ -430,7 +450,7 @@ StepOutcome StepPlayer::Play(const Step &step)
         break;
     case StepKind::ReturnToWindow:
         if (!expected_.Active()) {
-            session_.ReturnToWindow();
+            driver_.ReturnToWindow();
             expected_.SetActive(true);
         }
         break;
@@ -444,10 +464,10 @@ StepOutcome StepPlayer::Play(const Step &step)
         Close(step);
         break;
     }
-    session_.SettleEvents();
+    driver_.SettleEvents();
     // After a message box the focus is wherever the window system put it.
     if (!outcome_.boxes.isEmpty() || outcome_.fileDialogs > 0)
-        expected_.SetActive(session_.WindowActive());
+        expected_.SetActive(driver_.WindowActive());
     return outcome_;
 }
 
@@ -462,8 +482,8 @@ void StepPlayer::TabTo(Control control)
 {
     const int presses = expected_.TabsTo(control);
     for (int press = 0; press < std::abs(presses); ++press) {
-        session_.Key(presses > 0 ? Qt::Key_Tab : Qt::Key_Backtab,
-                     presses > 0 ? Qt::NoModifier : Qt::ShiftModifier);
+        driver_.Key(presses > 0 ? Qt::Key_Tab : Qt::Key_Backtab,
+                    presses > 0 ? Qt::NoModifier : Qt::ShiftModifier);
         expected_.Tab(presses < 0);
     }
 }
@@ -473,14 +493,14 @@ int StepPlayer::ChosenOrGiven(int list, const Step &step) const
 {
     const QStringList entries = ExpectedWindow::ListEntries(list);
     const int shown = static_cast<int>(entries.indexOf(expected_.ListText(list)));
-    return step.flag && shown >= 0 ? shown : step.number;
+    return step.entryShown && shown >= 0 ? shown : step.entry;
 }
 
 // An opened list highlights the entry it marks as current; one that marks
 // none may start anywhere.
 void StepPlayer::CheckPopup(int list)
 {
-    QAbstractItemView *popup = session_.OpenPopupList();
+    QAbstractItemView *popup = driver_.OpenPopupList();
     if (!popup) {
         outcome_.difference = QStringLiteral("%1 did not open").arg(ControlName(ListControl(list)));
         return;
@@ -496,20 +516,20 @@ void StepPlayer::CheckPopup(int list)
 void StepPlayer::CloseOffers()
 {
     if (QApplication::activePopupWidget())
-        session_.Key(Qt::Key_Escape);
-    session_.SettleEvents();
+        driver_.Key(Qt::Key_Escape);
+    driver_.SettleEvents();
 }
 
 void StepPlayer::ChooseByMouse(const Step &step)
 {
-    const int list = step.target;
+    const int list = step.list;
     const int position = ChosenOrGiven(list, step);
-    session_.OpenListByMouse(list);
+    driver_.OpenListByMouse(ControlName(ListControl(list)));
     expected_.Click(ListControl(list));
     CheckPopup(list);
     if (!outcome_.difference.isEmpty())
         return;
-    if (!session_.ClickOffer(session_.OpenPopupList(), position))
+    if (!driver_.ClickOffer(driver_.OpenPopupList(), position))
         outcome_.difference = QStringLiteral("the list stayed open after a click on an entry");
     expected_.Choose(list, position);
 }
@@ -518,64 +538,64 @@ void StepPlayer::ChooseByKeys(const Step &step)
 {
     if (!expected_.Active())
         return;
-    const int list = step.target;
+    const int list = step.list;
     const int position = ChosenOrGiven(list, step);
     TabTo(ListControl(list));
-    if (step.variant % 2)
-        session_.Key(Qt::Key_Down, Qt::AltModifier);
+    if (step.altDown)
+        driver_.Key(Qt::Key_Down, Qt::AltModifier);
     else
-        session_.Key(Qt::Key_F4);
-    session_.WaitForPopupShown();
+        driver_.Key(Qt::Key_F4);
+    driver_.WaitForPopupShown();
     CheckPopup(list);
     if (!outcome_.difference.isEmpty())
         return;
     const int last = static_cast<int>(ExpectedWindow::ListEntries(list).size()) - 1;
     const bool fromTop = position <= last / 2;
-    session_.Key(fromTop ? Qt::Key_Home : Qt::Key_End);
+    driver_.Key(fromTop ? Qt::Key_Home : Qt::Key_End);
     for (int press = 0; press < (fromTop ? position : last - position); ++press)
-        session_.Key(fromTop ? Qt::Key_Down : Qt::Key_Up);
-    session_.Key(Qt::Key_Return);
-    if (!session_.PopupsClosed())
+        driver_.Key(fromTop ? Qt::Key_Down : Qt::Key_Up);
+    driver_.Key(Qt::Key_Return);
+    if (!driver_.PopupsClosed())
         outcome_.difference = QStringLiteral("the list stayed open after Return");
     expected_.Choose(list, position);
 }
 
 void StepPlayer::ArrowKeys(const Step &step)
 {
-    if (!expected_.Active() || !expected_.MarkKnown(step.target))
+    if (!expected_.Active() || !expected_.MarkKnown(step.list))
         return;
-    TabTo(ListControl(step.target));
-    for (int press = 0; press < std::abs(step.number); ++press) {
-        session_.Key(step.number > 0 ? Qt::Key_Down : Qt::Key_Up);
-        expected_.Step(step.target, step.number > 0 ? 1 : -1);
+    TabTo(ListControl(step.list));
+    for (int press = 0; press < std::abs(step.arrowPresses); ++press) {
+        driver_.Key(step.arrowPresses > 0 ? Qt::Key_Down : Qt::Key_Up);
+        expected_.Step(step.list, step.arrowPresses > 0 ? 1 : -1);
     }
 }
 
 // Select all, then type over it; every key that changes the text is an edit.
 bool StepPlayer::Retype(Control control, const QString &text)
 {
-    session_.Click(control);
+    driver_.Click(ControlName(control));
     expected_.Click(control);
     if (!expected_.Active())
         return false;
-    session_.Key(Qt::Key_A, Qt::ControlModifier);
+    driver_.Key(Qt::Key_A, Qt::ControlModifier);
     if (text.isEmpty())
-        session_.Key(Qt::Key_Backspace);
+        driver_.Key(Qt::Key_Backspace);
     else
-        session_.Type(text);
+        driver_.Type(text);
     return true;
 }
 
 void StepPlayer::Search(const Step &step)
 {
-    const int list = step.target;
+    const int list = step.list;
     if (!Retype(ListControl(list), step.text))
         return;
     for (qsizetype length = 1; length <= step.text.size(); ++length)
         expected_.EditListText(list, step.text.left(length));
     const QList<int> offers = expected_.Offers(list, step.text);
-    session_.WaitForPopupShown();
-    QAbstractItemView *popup = session_.OpenPopupList();
+    driver_.WaitForPopupShown();
+    QAbstractItemView *popup = driver_.OpenPopupList();
     QStringList shown;
     if (popup)
         for (int row = 0; row < popup->model()->rowCount(); ++row)
@@ -592,25 +612,25 @@ void StepPlayer::Search(const Step &step)
     }
     if (offers.isEmpty())
         return;
-    const int offer = step.number % static_cast<int>(offers.size());
-    if (!step.flag) {
+    const int offer = step.offer % static_cast<int>(offers.size());
+    if (!step.clickOffer) {
         for (int press = 0; press <= offer; ++press)
-            session_.Key(Qt::Key_Down);
-        session_.Key(Qt::Key_Return);
+            driver_.Key(Qt::Key_Down);
+        driver_.Key(Qt::Key_Return);
     }
-    if (!(step.flag ? session_.ClickOffer(popup, offer) : session_.PopupsClosed()))
+    if (!(step.clickOffer ? driver_.ClickOffer(popup, offer) : driver_.PopupsClosed()))
         outcome_.difference = QStringLiteral("the offers stayed open after one was taken");
     expected_.Choose(list, offers[offer]);
 }
 
 void StepPlayer::TypeIntoList(const Step &step)
 {
-    if (!Retype(ListControl(step.target), step.text))
+    if (!Retype(ListControl(step.list), step.text))
         return;
     if (step.text.isEmpty())
-        expected_.EditListText(step.target, QString());
+        expected_.EditListText(step.list, QString());
     for (qsizetype length = 1; length <= step.text.size(); ++length)
-        expected_.EditListText(step.target, step.text.left(length));
+        expected_.EditListText(step.list, step.text.left(length));
     CloseOffers();
 }
 
@@ -618,29 +638,29 @@ void StepPlayer::TypeIntoList(const Step &step)
 // entry per notch, up towards the top.
 void StepPlayer::Wheel(const Step &step)
 {
-    const Control list = ListControl(step.target);
-    if (step.flag) {
-        session_.Click(list);
+    const Control list = ListControl(step.list);
+    if (step.clickFirst) {
+        driver_.Click(ControlName(list));
         expected_.Click(list);
     }
-    if (expected_.HasFocus(list) && !expected_.MarkKnown(step.target))
+    if (expected_.HasFocus(list) && !expected_.MarkKnown(step.list))
         return;
-    session_.Wheel(list, step.number);
+    driver_.Wheel(ControlName(list), step.wheelNotches);
     if (expected_.HasFocus(list))
-        for (int notch = 0; notch < std::abs(step.number); ++notch)
-            expected_.Step(step.target, step.number > 0 ? -1 : 1);
+        for (int notch = 0; notch < std::abs(step.wheelNotches); ++notch)
+            expected_.Step(step.list, step.wheelNotches > 0 ? -1 : 1);
 }
 
 void StepPlayer::TypeValue(const Step &step)
 {
-    if (Retype(ValueControl(step.target), step.text))
-        expected_.TypeValue(step.target, step.text);
+    if (Retype(ValueControl(step.valueBox), step.text))
+        expected_.TypeValue(step.valueBox, step.text);
 }
 
 void StepPlayer::TypeName(const Step &step)
 {
-    if (Retype(NameControl(step.target), step.text))
-        expected_.TypeName(step.target, step.text);
+    if (Retype(NameControl(step.nameBox), step.text))
+        expected_.TypeName(step.nameBox, step.text);
 }
 
 // The text comes from another program's copy; Ctrl+A and Ctrl+V put it in place.
@@ -648,32 +668,32 @@ void StepPlayer::Paste(const Step &step)
 {
     QGuiApplication::clipboard()->setText(step.text);
     expected_.SetClipboard(step.text);
-    const Control target = PasteTarget(step.target);
-    session_.Click(target);
+    const Control target = PasteTarget(step.pasteTarget);
+    driver_.Click(ControlName(target));
     expected_.Click(target);
     if (!expected_.Active())
         return;
-    session_.Key(Qt::Key_A, Qt::ControlModifier);
-    session_.Key(Qt::Key_V, Qt::ControlModifier);
-    if (step.target < 4)
-        Expect(expected_.PasteValue(step.target, step.text));
-    else if (step.target < 6)
-        expected_.TypeName(step.target - 4, step.text);
+    driver_.Key(Qt::Key_A, Qt::ControlModifier);
+    driver_.Key(Qt::Key_V, Qt::ControlModifier);
+    if (step.pasteTarget < 4)
+        Expect(expected_.PasteValue(step.pasteTarget, step.text));
+    else if (step.pasteTarget < 6)
+        expected_.TypeName(step.pasteTarget - 4, step.text);
     else
-        expected_.EditListText(step.target - 6, step.text);
+        expected_.EditListText(step.pasteTarget - 6, step.text);
     CloseOffers();
 }
 
 void StepPlayer::Press(Control button, const Step &step)
 {
-    if (step.variant == 0) {
-        session_.Click(button);
+    if (step.pressWay == 0) {
+        driver_.Click(ControlName(button));
         expected_.Click(button);
     } else {
         if (!expected_.Active())
             return;
         TabTo(button);
-        session_.Key(step.variant % 2 ? Qt::Key_Return : Qt::Key_Space);
+        driver_.Key(step.pressWay % 2 ? Qt::Key_Return : Qt::Key_Space);
     }
     if (button == Control::Button1)
         Expect(expected_.Compute());
@@ -684,10 +704,10 @@ void StepPlayer::Press(Control button, const Step &step)
 // A fight at the table: one comparison after another with the same weapons.
 void StepPlayer::Series(const Step &step)
 {
-    for (int round = 0; round < step.number; ++round) {
-        session_.Click(Control::Button2);
+    for (int round = 0; round < step.rounds; ++round) {
+        driver_.Click(ControlName(Control::Button2));
         expected_.NewComparison();
-        session_.Click(Control::Button1);
+        driver_.Click(ControlName(Control::Button1));
         Expect(expected_.Compute());
     }
     expected_.Click(Control::Button1);
@@ -700,7 +720,7 @@ void StepPlayer::PressFocusedButton(const Step &step)
     const Control focus = expected_.Focus();
     if (focus != Control::Button1 && focus != Control::Button2 && focus != Control::BitBtn1)
         return;
-    session_.Key(step.flag ? Qt::Key_Space : Qt::Key_Return);
+    driver_.Key(step.space ? Qt::Key_Space : Qt::Key_Return);
     if (focus == Control::Button1)
         Expect(expected_.Compute());
     else if (focus == Control::Button2)
@@ -748,23 +768,23 @@ QPoint SectionCentre(const QHeaderView *header, int section)
 // A rectangle of the log chosen on screen, then Ctrl+C.
 void StepPlayer::Copy(const Step &step)
 {
-    auto *view = qobject_cast<QTableView *>(session_.LogView());
+    auto *view = qobject_cast<QTableView *>(driver_.LogView());
     if (!view) {
         outcome_.difference = QStringLiteral("the log is not a table view");
         return;
     }
     const VisibleRows shown = ShownRows(view);
     const int span = shown.last - shown.first + 1;
-    const int bits = step.number;
+    const int bits = step.cellBits;
     LogSelection selection;
     selection.firstRow = shown.first + bits % span;
     selection.lastRow = shown.first + (bits / 7) % span;
     selection.firstColumn = 1 + (bits / 131) % 6;
     selection.lastColumn = 1 + (bits / 1031) % 6;
-    switch (step.target) {
+    switch (step.copiedPart) {
     case 0:
         selection.start = LogSelection::Start::DataCell;
-        if (step.flag) {
+        if (step.dragOrCtrlA) {
             QTest::mousePress(view->viewport(), Qt::LeftButton, {},
                               CellCentre(view, selection.firstRow, selection.firstColumn));
             const QPoint end = CellCentre(view, selection.lastRow, selection.lastColumn);
@@ -774,38 +794,37 @@ void StepPlayer::Copy(const Step &step)
             QTest::mouseRelease(view->viewport(), Qt::LeftButton, {},
                                 CellCentre(view, selection.lastRow, selection.lastColumn));
         } else {
-            session_.ClickAt(view->viewport(), CellCentre(view, selection.firstRow, selection.firstColumn));
-            session_.ClickAt(view->viewport(), CellCentre(view, selection.lastRow, selection.lastColumn),
-                             Qt::ShiftModifier);
+            driver_.ClickAt(view->viewport(), CellCentre(view, selection.firstRow, selection.firstColumn));
+            driver_.ClickAt(view->viewport(), CellCentre(view, selection.lastRow, selection.lastColumn),
+                            Qt::ShiftModifier);
         }
         break;
     case 1:
         selection.start = LogSelection::Start::RowLabel;
-        session_.ClickAt(view->verticalHeader()->viewport(),
-                         SectionCentre(view->verticalHeader(), selection.firstRow - 1));
-        session_.ClickAt(view->verticalHeader()->viewport(),
-                         SectionCentre(view->verticalHeader(), selection.lastRow - 1), Qt::ShiftModifier);
+        driver_.ClickAt(view->verticalHeader()->viewport(),
+                        SectionCentre(view->verticalHeader(), selection.firstRow - 1));
+        driver_.ClickAt(view->verticalHeader()->viewport(),
+                        SectionCentre(view->verticalHeader(), selection.lastRow - 1), Qt::ShiftModifier);
         break;
     case 2:
         selection.start = LogSelection::Start::ColumnHeader;
-        session_.ClickAt(view->horizontalHeader()->viewport(),
-                         SectionCentre(view->horizontalHeader(), selection.firstColumn - 1));
-        session_.ClickAt(view->horizontalHeader()->viewport(),
-                         SectionCentre(view->horizontalHeader(), selection.lastColumn - 1),
-                         Qt::ShiftModifier);
+        driver_.ClickAt(view->horizontalHeader()->viewport(),
+                        SectionCentre(view->horizontalHeader(), selection.firstColumn - 1));
+        driver_.ClickAt(view->horizontalHeader()->viewport(),
+                        SectionCentre(view->horizontalHeader(), selection.lastColumn - 1), Qt::ShiftModifier);
         break;
     default:
         selection.start = LogSelection::Start::Everything;
-        if (step.flag) {
-            session_.ClickAt(view->viewport(), CellCentre(view, shown.first, 1));
+        if (step.dragOrCtrlA) {
+            driver_.ClickAt(view->viewport(), CellCentre(view, shown.first, 1));
             expected_.Click(Control::SG1);
             if (!expected_.Active())
                 return;
-            session_.Key(Qt::Key_A, Qt::ControlModifier);
+            driver_.Key(Qt::Key_A, Qt::ControlModifier);
         } else {
             // The corner takes no focus: the user clicks into the log first.
-            session_.ClickAt(view->viewport(), CellCentre(view, shown.first, 1));
-            session_.ClickAt(view->findChild<QAbstractButton *>(), QPoint(2, 2));
+            driver_.ClickAt(view->viewport(), CellCentre(view, shown.first, 1));
+            driver_.ClickAt(view->findChild<QAbstractButton *>(), QPoint(2, 2));
         }
         break;
     }
@@ -817,35 +836,35 @@ void StepPlayer::Copy(const Step &step)
         std::swap(selection.firstRow, selection.lastRow);
     if (selection.firstColumn > selection.lastColumn)
         std::swap(selection.firstColumn, selection.lastColumn);
-    session_.Key(Qt::Key_C, Qt::ControlModifier);
+    driver_.Key(Qt::Key_C, Qt::ControlModifier);
     expected_.Copy(selection);
 }
 
 void StepPlayer::Save(const Step &step)
 {
-    const QString path = folder_ + QStringLiteral("/log%1.csv").arg(step.number);
-    session_.Click(Control::SG1);
+    const QString path = folder_ + QStringLiteral("/log%1.csv").arg(step.fileNumber);
+    driver_.Click(ControlName(Control::SG1));
     expected_.Click(Control::SG1);
     if (!expected_.Active())
         return;
-    answerer_.SaveAs(path, step.flag);
+    answerer_.SaveAs(path, step.replace);
     const bool exists = files_.contains(path);
-    session_.Key(Qt::Key_S, Qt::ControlModifier);
+    driver_.Key(Qt::Key_S, Qt::ControlModifier);
     outcome_.fileDialogs = 1;
     if (exists)
         outcome_.boxes << ExpectedBox{QString(), QMessageBox::Warning, false, true};
-    if (!exists || step.flag)
+    if (!exists || step.replace)
         files_[path] = expected_.SavedFile();
 }
 
 void StepPlayer::Close(const Step &step)
 {
-    if (step.flag) {
+    if (step.altS) {
         if (!expected_.Active())
             return;
-        session_.Key(Qt::Key_S, Qt::AltModifier);
+        driver_.Key(Qt::Key_S, Qt::AltModifier);
     } else {
-        session_.Click(Control::BitBtn1);
+        driver_.Click(ControlName(Control::BitBtn1));
     }
     outcome_.closed = true;
 }

@@ -11,7 +11,7 @@
 #include <QMap>
 #include <QString>
 
-class UserSession;
+class WindowDriver;
 
 enum class StepKind {
     ChooseByMouse,
@@ -34,15 +34,50 @@ enum class StepKind {
     Close,
 };
 
-// One user step. The numbers mean what the kind makes of them: a list, box
-// or paste target; an entry, offer, notch or key count; choices between two
-// ways of doing the same thing.
+// One user step. A kind reads only the fields that say what it works on
+// and how; the others keep their defaults.
 struct Step {
     StepKind kind = StepKind::Compute;
-    int target = 0;
-    int number = 0;
-    int variant = 0;
-    bool flag = false;
+    // Where: a weapon list (0, 1), a value box (0 to 3: Edit1 to Edit4), a
+    // name box (0, 1), or a paste target (0 to 7: the value boxes, the name
+    // boxes, the lists' text fields).
+    int list = 0;
+    int valueBox = 0;
+    int nameBox = 0;
+    int pasteTarget = 0;
+    // What: the list entry to choose, or the one the list already shows;
+    // the offer of a search to take, by a click or by arrow keys.
+    int entry = 0;
+    bool entryShown = false;
+    int offer = 0;
+    bool clickOffer = false;
+    // How far: arrow key presses (down when positive), wheel notches (up
+    // when positive), Tab presses (Shift+Tab when backwards), rounds of
+    // "Neuer Vergleich" and "Berechne".
+    int arrowPresses = 0;
+    int wheelNotches = 0;
+    bool clickFirst = false;
+    int tabPresses = 0;
+    bool backwards = false;
+    int rounds = 0;
+    // How a button is pressed: a click (0), or Tab to it and Return (odd)
+    // or Space (even); a list opened with Alt+Down rather than F4; the
+    // focused button pressed with Space rather than Return; the window
+    // closed with Alt+S rather than a click.
+    int pressWay = 0;
+    bool altDown = false;
+    bool space = false;
+    bool altS = false;
+    // Copying: which part of the log starts the selection (0 data cells,
+    // 1 row labels, 2 column headers, 3 everything), the random bits that
+    // pick its corners, and whether it is dragged (data cells) or taken
+    // with Ctrl+A (everything) instead of clicked.
+    int copiedPart = 0;
+    int cellBits = 0;
+    bool dragOrCtrlA = false;
+    // Saving: the number in the file's name, and whether an existing file is replaced.
+    int fileNumber = 0;
+    bool replace = false;
     QString text;
     Answer answer = Answer::Mouse;
 };
@@ -64,10 +99,9 @@ class StepPlayer {
 public:
     // Saved files outlive a window: files holds what each save should have
     // left, by path, across restarts of the program.
-    StepPlayer(UserSession &session, ExpectedWindow &expected, ModalAnswerer &answerer, QString folder,
+    StepPlayer(WindowDriver &driver, ExpectedWindow &expected, ModalAnswerer &answerer, QString folder,
                QMap<QString, QByteArray> &files)
-        : session_(session), expected_(expected), answerer_(answerer), folder_(std::move(folder)),
-          files_(files)
+        : driver_(driver), expected_(expected), answerer_(answerer), folder_(std::move(folder)), files_(files)
     {
     }
 
@@ -97,7 +131,7 @@ private:
     void Expect(const std::optional<ExpectedBox> &box);
     bool Retype(Control control, const QString &text);
 
-    UserSession &session_;
+    WindowDriver &driver_;
     ExpectedWindow &expected_;
     ModalAnswerer &answerer_;
     QString folder_;

@@ -8,8 +8,30 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTest>
+#include <QWheelEvent>
+
+namespace {
+
+// Where a key goes: the focused part of an open popup, else the focused control.
+QWidget *KeyboardTarget()
+{
+    if (QWidget *popup = QApplication::activePopupWidget())
+        return popup->focusWidget() ? popup->focusWidget() : popup;
+    return QApplication::focusWidget();
+}
+
+// QTest knows key codes for ASCII only; other characters (umlauts, emoji) are
+// typed as the text a keyboard layout would deliver.
+void TypeCharacter(QWidget *target, const QString &character)
+{
+    if (character.size() == 1 && character.front().unicode() < 0x80)
+        QTest::keyClick(target, static_cast<char>(character.front().unicode()));
+    else
+        QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, character, Qt::NoModifier);
+}
+
+} // namespace
 
 bool WindowDriver::Start()
 {
@@ -17,44 +39,143 @@ bool WindowDriver::Start()
     return ShowActive(*window_);
 }
 
-QStringList WindowDriver::RowCells(int row) const
+bool WindowDriver::Closed() const
 {
-    const QAbstractItemModel *model = Grid()->model();
-    QStringList cells;
-    for (int column = 0; column < model->columnCount(); ++column)
-        cells << model->index(row - 1, column).data().toString();
-    return cells;
+    return !window_->isVisible();
 }
 
-QString WindowDriver::Header(int column) const
+// Once a popup has closed, a desktop's window system leaves the window it
+// belonged to active; the offscreen one leaves the activation with the
+// hidden popup, where no click reaches. Once a message box is answered, a
+// window manager hands the focus back to the window; offscreen and on a bare
+// X server nobody does. This does what the desktop does.
+void WindowDriver::SettleEvents() const
 {
-    return Grid()->model()->headerData(column - 1, Qt::Horizontal).toString();
+    QCoreApplication::processEvents();
+    const QWidget *active = QApplication::activeWindow();
+    const bool modal = QApplication::activeModalWidget();
+    if (active && active->windowType() == Qt::Popup && !active->isVisible() && !modal) {
+        window_->activateWindow();
+    } else if (returnsFocus_ && !modal && window_->isVisible() && !window_->isActiveWindow()) {
+        window_->activateWindow();
+        if (!QTest::qWaitForWindowActive(window_.get()))
+            qWarning("the window did not get the focus back");
+    }
+    QCoreApplication::processEvents();
 }
 
-QString WindowDriver::RowLabel(int row) const
+void WindowDriver::Click(const QString &name) const
 {
-    return Grid()->model()->headerData(row - 1, Qt::Vertical).toString();
+    QWidget *target = Widget(name);
+    if (auto *list = qobject_cast<QComboBox *>(target))
+        target = list->lineEdit();
+    else if (auto *view = qobject_cast<QAbstractItemView *>(target))
+        target = view->viewport();
+    QTest::mouseClick(target, Qt::LeftButton);
+    SettleEvents();
 }
 
-int WindowDriver::LogRowCount() const
+void WindowDriver::ClickAt(QWidget *widget, QPoint position, Qt::KeyboardModifiers modifiers) const
 {
-    return Grid()->model()->rowCount() + 1;
+    QTest::mouseClick(widget, Qt::LeftButton, modifiers, position);
+    SettleEvents();
 }
 
-// A click may have shown a message box. Once it is answered, a window
-// manager hands the focus back to the window; offscreen and on a bare X
-// server nobody does, so the driver does.
-void WindowDriver::Click(const char *button) const
+// The arrow at the right end of the list opens it.
+void WindowDriver::OpenListByMouse(const QString &list) const
 {
-    QTest::mouseClick(Control<QPushButton>(button), Qt::LeftButton);
-    if (!window_->isVisible() || window_->isActiveWindow())
-        return;
+    QWidget *combo = Widget(list);
+    QTest::mouseClick(combo, Qt::LeftButton, {}, QPoint(combo->width() - 4, combo->height() / 2));
+    SettleEvents();
+    WaitForPopupShown();
+}
+
+void WindowDriver::Choose(const QString &list, int position) const
+{
+    auto *combo = Control<QComboBox>(list);
+    combo->showPopup();
+    QAbstractItemView *view = combo->view();
+    if (!QTest::qWaitFor([view] { return view->isVisible(); }))
+        qFatal("list %s did not open", qPrintable(list));
+    if (!ClickOffer(view, position))
+        qFatal("list %s did not close", qPrintable(list));
+}
+
+// A real window system shows a popup a moment after it was asked to; the user
+// looks at it before clicking.
+void WindowDriver::WaitForPopupShown() const
+{
+    if (QWidget *popup = QApplication::activePopupWidget())
+        if (!QTest::qWaitForWindowExposed(popup))
+            qWarning("a popup was never shown");
+}
+
+// The user scrolls the open list to the entry, moves the pointer onto it and clicks it.
+bool WindowDriver::ClickOffer(QAbstractItemView *offers, int row) const
+{
+    const QModelIndex entry = offers->model()->index(row, 0);
+    offers->scrollTo(entry);
+    const QPoint centre = offers->visualRect(entry).center();
+    // QTest drops a move to where the pointer already is; two moves always arrive.
+    QTest::mouseMove(offers->viewport(), centre + QPoint(1, 0));
+    QTest::mouseMove(offers->viewport(), centre);
+    QTest::mouseClick(offers->viewport(), Qt::LeftButton, {}, centre);
+    return PopupsClosed();
+}
+
+bool WindowDriver::PopupsClosed() const
+{
+    const bool closed = QTest::qWaitFor([] { return !QApplication::activePopupWidget(); });
+    SettleEvents();
+    return closed;
+}
+
+// Each notch is one wheel event over the middle of the control. A list's text
+// field passes the wheel on to the list, so the event goes to the list itself
+// (Qt passes on only the window system's own wheel events).
+void WindowDriver::Wheel(const QString &name, int notches) const
+{
+    QWidget *over = Widget(name);
+    const QPointF centre = over->rect().center();
+    const QPoint step(0, notches > 0 ? 120 : -120);
+    for (int notch = 0; notch < std::abs(notches); ++notch) {
+        QWheelEvent wheel(centre, over->mapToGlobal(centre), QPoint(), step, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(over, &wheel);
+    }
+    SettleEvents();
+}
+
+void WindowDriver::ReturnToWindow() const
+{
     window_->activateWindow();
-    if (!QTest::qWaitForWindowActive(window_.get()))
-        qWarning("the window did not get the focus back");
+    if (!QTest::qWaitFor([this] { return WindowActive(); }))
+        qWarning("the window system did not bring the window back");
+    SettleEvents();
 }
 
-// Click into the box, select everything, type over it.
+bool WindowDriver::Key(Qt::Key key, Qt::KeyboardModifiers modifiers) const
+{
+    QWidget *target = KeyboardTarget();
+    if (!target)
+        return false;
+    QTest::keyClick(target, key, modifiers);
+    return true;
+}
+
+// Each character goes where the focus is at that moment: typing may open a
+// popup that takes the following keys.
+bool WindowDriver::Type(const QString &text) const
+{
+    for (const QChar c : text) {
+        QWidget *target = KeyboardTarget();
+        if (!target)
+            return false;
+        TypeCharacter(target, QString(c));
+    }
+    return true;
+}
+
 void WindowDriver::Retype(QWidget *target, const QString &text) const
 {
     QTest::mouseClick(target, Qt::LeftButton);
@@ -65,28 +186,23 @@ void WindowDriver::Retype(QWidget *target, const QString &text) const
         TypeText(target, text);
 }
 
-// QTest knows key codes for ASCII only; other characters (umlauts, emoji) are
-// typed as the text a keyboard layout would deliver.
+// Every character goes to the one control; a character beyond the basic
+// plane arrives whole, as one key's text.
 void WindowDriver::TypeText(QWidget *target, const QString &text)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.unicode() < 0x80) {
-            QTest::keyClick(target, static_cast<char>(c.unicode()));
-            continue;
-        }
-        const qsizetype length = c.isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, text.mid(i, length), Qt::NoModifier);
+        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        TypeCharacter(target, text.mid(i, length));
         i += length - 1;
     }
 }
 
-void WindowDriver::RetypeValue(const char *box, const QString &text) const
+void WindowDriver::RetypeValue(const QString &box, const QString &text) const
 {
     Retype(Control<QLineEdit>(box), text);
 }
 
-void WindowDriver::TypeIntoList(const char *list, const QString &text) const
+void WindowDriver::TypeIntoList(const QString &list, const QString &text) const
 {
     Retype(Control<QComboBox>(list)->lineEdit(), text);
     CloseOpenPopup();
@@ -98,24 +214,81 @@ void WindowDriver::CloseOpenPopup()
         QTest::keyClick(popup, Qt::Key_Escape);
 }
 
-void WindowDriver::Choose(const char *list, int position) const
+QString WindowDriver::Text(const QString &name) const
 {
-    auto *combo = Control<QComboBox>(list);
-    combo->showPopup();
-    QAbstractItemView *view = combo->view();
-    if (!QTest::qWaitFor([view] { return view->isVisible(); }))
-        qFatal("list %s did not open", list);
-    const QModelIndex entry = view->model()->index(position, 0);
-    view->scrollTo(entry);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(entry).center());
-    if (!QTest::qWaitFor([view] { return !view->isVisible(); }))
-        qFatal("list %s did not close", list);
+    QWidget *widget = Widget(name);
+    if (auto *box = qobject_cast<QLineEdit *>(widget))
+        return box->text();
+    if (auto *list = qobject_cast<QComboBox *>(widget))
+        return list->currentText();
+    return QString();
 }
 
-QAbstractItemView *WindowDriver::SearchPopup(const char *list) const
+QString WindowDriver::FocusedControl() const
+{
+    for (QWidget *focus = QApplication::focusWidget(); focus; focus = focus->parentWidget())
+        if (focus->parentWidget() == window_.get())
+            return focus->objectName();
+    return QString();
+}
+
+// The keys a user types reach the window: one of its controls has the
+// keyboard focus. (Offscreen, a closed popup keeps the window system's
+// activation for itself while the keys already go back to the window.)
+bool WindowDriver::WindowActive() const
+{
+    const QWidget *focus = QApplication::focusWidget();
+    return focus && focus->window() == window_.get();
+}
+
+QAbstractItemView *WindowDriver::LogView() const
+{
+    return Grid();
+}
+
+const QAbstractItemModel *WindowDriver::Log() const
+{
+    return Grid()->model();
+}
+
+QStringList WindowDriver::RowCells(int row) const
+{
+    const QAbstractItemModel *model = Log();
+    QStringList cells;
+    for (int column = 0; column < model->columnCount(); ++column)
+        cells << model->index(row - 1, column).data().toString();
+    return cells;
+}
+
+QString WindowDriver::Header(int column) const
+{
+    return Log()->headerData(column - 1, Qt::Horizontal).toString();
+}
+
+QString WindowDriver::RowLabel(int row) const
+{
+    return Log()->headerData(row - 1, Qt::Vertical).toString();
+}
+
+int WindowDriver::LogRowCount() const
+{
+    return Log()->rowCount() + 1;
+}
+
+QAbstractItemView *WindowDriver::SearchPopup(const QString &list) const
 {
     auto *search = Control<QComboBox>(list)->findChild<QCompleter *>();
     if (!search)
-        qFatal("list %s has no search", list);
+        qFatal("list %s has no search", qPrintable(list));
     return search->popup();
+}
+
+QAbstractItemView *WindowDriver::OpenPopupList() const
+{
+    QWidget *popup = QApplication::activePopupWidget();
+    if (!popup)
+        return nullptr;
+    if (auto *view = qobject_cast<QAbstractItemView *>(popup))
+        return view;
+    return popup->findChild<QAbstractItemView *>();
 }

@@ -4,51 +4,92 @@
 #include "log_grid.h"
 #include "main_window.h"
 
+#include <QPoint>
+#include <QString>
 #include <QStringList>
 
 #include <memory>
 
+class QAbstractItemModel;
 class QAbstractItemView;
-class QComboBox;
 class QWidget;
 
-// Drives a freshly started Klingenmass window the way a user does: clicks,
-// typing over a box's text, choosing a list entry from the opened list.
+// A user at a freshly started Klingenmass window: mouse clicks, keys, wheel
+// notches, choices from an opened list, and eyes on what the window shows
+// through Qt's widgets and item models. Controls are named as the window
+// names them ("Edit1", "C1", "SG1", …). It never asks the window's own code
+// for anything.
 class WindowDriver {
 public:
-    // Constructs the window (its notice is answered by a running
-    // MessageBoxWatcher), shows it and waits until it has the focus.
+    // Constructs the window (its start-up notice is answered by a running
+    // ModalAnswerer), shows it and waits until it has the focus.
     bool Start();
     void Stop() { window_.reset(); }
+    bool Closed() const;
 
     klingenmass::TKlingenmass *Window() const { return window_.get(); }
-
-    template <typename T> T *Control(const char *name) const
+    template <typename T> T *Control(const QString &name) const
     {
-        auto *control = window_->findChild<T *>(QLatin1String(name));
+        auto *control = window_->findChild<T *>(name);
         if (!control)
-            qFatal("no control %s", name);
+            qFatal("no control %s", qPrintable(name));
         return control;
     }
-    klingenmass::LogGrid *Grid() const { return Control<klingenmass::LogGrid>("SG1"); }
+    QWidget *Widget(const QString &name) const { return Control<QWidget>(name); }
+
+    // Mouse. A click lands in the middle of a control; a list is clicked in
+    // its text field, the log in its cells.
+    void Click(const QString &name) const;
+    void ClickAt(QWidget *widget, QPoint position, Qt::KeyboardModifiers modifiers = {}) const;
+    void OpenListByMouse(const QString &list) const;
+    // Opens the list and clicks the entry at this position.
+    void Choose(const QString &list, int position) const;
+    bool ClickOffer(QAbstractItemView *offers, int row) const;
+    void Wheel(const QString &name, int notches) const;
+    // The user clicks the window's frame, and the window system brings the
+    // window to the front with the focus.
+    void ReturnToWindow() const;
+    // Whether a click that left the window without the focus (a message box
+    // came and went) gives it back, as a desktop's window manager does. The
+    // model-based test wants to see where the focus really went.
+    void ReturnFocusAfterMessages(bool returns) { returnsFocus_ = returns; }
+
+    // Keyboard: the key goes to the open popup, else to the focused control.
+    bool Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) const;
+    bool Type(const QString &text) const;
+    // Click into the box, select everything, type over it.
+    void Retype(QWidget *target, const QString &text) const;
+    void RetypeValue(const QString &box, const QString &text) const;
+    void TypeIntoList(const QString &list, const QString &text) const;
+    static void TypeText(QWidget *target, const QString &text);
+    static void CloseOpenPopup();
+
+    // Eyes.
+    QString Text(const QString &name) const;
+    // The name of the window's control that holds the keyboard focus, or
+    // none.
+    QString FocusedControl() const;
+    bool WindowActive() const;
     // The log as the user reads it off the grid's item model, rows and
     // columns counted with the header row and the label column: columns 1
     // to 6 of a log row, a column's header, a row's label, the row count.
+    klingenmass::LogGrid *Grid() const { return Control<klingenmass::LogGrid>(QStringLiteral("SG1")); }
+    QAbstractItemView *LogView() const;
+    const QAbstractItemModel *Log() const;
     QStringList RowCells(int row) const;
     QString Header(int column) const;
     QString RowLabel(int row) const;
     int LogRowCount() const;
-
-    void Click(const char *button) const;
-    void Retype(QWidget *target, const QString &text) const;
-    void RetypeValue(const char *box, const QString &text) const;
-    void TypeIntoList(const char *list, const QString &text) const;
-    void Choose(const char *list, int position) const;
     // The popup in which a weapon list offers the weapons matching the typed text.
-    QAbstractItemView *SearchPopup(const char *list) const;
-    static void CloseOpenPopup();
-    static void TypeText(QWidget *target, const QString &text);
+    QAbstractItemView *SearchPopup(const QString &list) const;
+    // The open popup's entries and its highlighted row, if a popup is open.
+    QAbstractItemView *OpenPopupList() const;
+    void SettleEvents() const;
+    void WaitForPopupShown() const;
+    // Waits until an open popup has gone, as it does after a choice.
+    bool PopupsClosed() const;
 
 private:
     std::unique_ptr<klingenmass::TKlingenmass> window_;
+    bool returnsFocus_ = true;
 };

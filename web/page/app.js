@@ -1,18 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Klingenmass in the browser: the window's controls wired to the comparison
 // core, which runs as WebAssembly. The page only shows what the core answers;
-// which weapon a list has chosen, the value texts, the names, the rows and
-// their modifiers, the error box's wording and the export formats all come
-// from the core.
+// which weapon a list has chosen and what its search offers, the value texts,
+// the names, the rows and their modifiers, the error box's wording, the
+// export formats and the texts the desktop window shows as well all come from
+// the core.
 "use strict";
 
 (() => {
     const TITLE = "Klingenmass";
-    const NOTICE =
-        "Klingenmass\n\nWaffenvergleich für den Kampf am Spieltisch.\n" +
-        "Geschrieben von den Klingenmass-Entwicklern.\n\n" +
-        "Diese Ausgabe läuft ganz im Browser, auch ohne Netz. Die Vergleiche bleiben " +
-        "in diesem Browser gespeichert, bis Sie Klingenmass beenden.";
     const QUIT_QUESTION = "Klingenmass beenden?\nDie gespeicherten Vergleiche werden verworfen.";
     const NOT_KEPT = "Der Browser kann die Liste nicht speichern; sie geht beim Schließen oder Neuladen verloren.";
     const RESTORED = "Die Liste vom letzten Mal ist wiederhergestellt.";
@@ -90,17 +86,18 @@
     // the arrow button, Alt+Down or F4, browse with the arrow keys, choose with
     // Enter or a click. Browsing alone chooses nothing.
     class WeaponList {
-        constructor(id, names, withEmptyEntry, onChange) {
+        constructor(id, core, withEmptyEntry, onChange) {
             this.input = $(id);
             this.list = $(id + "-list");
             this.toggle = this.input.parentElement.querySelector(".combo-toggle");
-            this.entries = withEmptyEntry ? [...names, ""] : names;
+            this.core = core;
+            this.entries = core.listEntries(withEmptyEntry);
             this.withEmptyEntry = withEmptyEntry;
             this.onChange = onChange;
             this.picked = -1;
             this.shown = [];
             this.active = -1;
-            this.input.value = "Wählen sie eine Waffe";
+            this.input.value = core.chooseWeaponPrompt();
             // The first text typed replaces the prompt the list starts with, wherever the caret was.
             this.pristine = true;
             this.input.addEventListener("beforeinput", (event) => {
@@ -140,15 +137,9 @@
 
         isOpen() { return !this.list.hidden; }
 
-        // Every entry whose name holds the text, whatever the case; all of
-        // them for an empty text.
+        // The entries the core's search offers for the text.
         open(text) {
-            const wanted = text.toLocaleLowerCase("de");
-            this.shown = [];
-            this.entries.forEach((name, position) => {
-                if (wanted === "" || (name !== "" && name.toLocaleLowerCase("de").includes(wanted)))
-                    this.shown.push(position);
-            });
+            this.shown = this.core.offeredPositions(text, this.withEmptyEntry);
             this.list.replaceChildren(...this.shown.map((position) => {
                 const option = document.createElement("li");
                 option.id = `${this.input.id}-option-${position}`;
@@ -157,7 +148,7 @@
                 option.dataset.position = String(position);
                 option.textContent = this.entries[position];
                 if (this.entries[position] === "")
-                    option.setAttribute("aria-label", "leerer Eintrag");
+                    option.setAttribute("aria-label", this.core.emptyEntryName());
                 return option;
             }));
             this.active = -1;
@@ -231,8 +222,6 @@
     // ---- The log -----------------------------------------------------------
 
     const COLUMN_CLASSES = ["label", "name1", "modifier", "modifier", "name2", "modifier", "modifier"];
-    // Each modifier column belongs to the side whose name column precedes it.
-    const SIDE_OF_COLUMN = [null, null, 1, 1, null, 4, 4];
     // Rows drawn beyond the visible ones, so a scroll shows drawn rows at once.
     const SPARE_ROWS = 6;
 
@@ -241,9 +230,10 @@
     // tells assistive technology its full size and each row's place in it.
     // Every row has a fixed height, so a row's place is arithmetic, not layout.
     class LogView {
-        constructor(log, columnCount) {
+        constructor(log, columnCount, columnWidths) {
             this.log = log;
             this.columnCount = columnCount;
+            this.designWidths = columnWidths;
             this.scroller = $("SG1");
             this.table = this.scroller.querySelector("table");
             this.columns = document.createElement("colgroup");
@@ -312,7 +302,9 @@
             this.fifthRowHeight = length("--fifth-row-height");
             this.headerHeight = length("--header-height");
             this.viewHeight = this.scroller.clientHeight;
-            this.widths = [...this.columns.children].map((col) => length(`--${col.className}-width`));
+            // Narrow layouts take larger text, and their columns grow with it.
+            const scale = length("--column-scale");
+            this.widths = this.designWidths.map((width) => Math.round(width * scale));
             this.labelFont = getComputedStyle(this.head.cells[0] ?? this.scroller).font;
             this.labelDigits = 0;
             this.fitLabelColumn();
@@ -355,19 +347,21 @@
             return row;
         }
 
-        // The two "AT-Mod." and "PA-Mod." headers read with their side's name.
+        // A header is read out as the core words it where that differs from
+        // what it shows (the two "AT-Mod." headers with their side's name).
         showHeader() {
             const cells = [];
             for (let column = 0; column < this.columnCount; ++column) {
                 const cell = document.createElement("th");
                 cell.scope = "col";
                 cell.textContent = this.log.headerText(column);
-                const side = SIDE_OF_COLUMN[column];
-                if (side !== null)
-                    cell.setAttribute("aria-label", `${this.log.headerText(column)} ${this.log.headerText(side)}`);
-                else if (column === 0)
+                const spoken = this.log.headerAccessibleName(column);
+                // The corner shows nothing; its name is there for assistive technology alone.
+                if (cell.textContent === "")
                     cell.append(Object.assign(document.createElement("span"),
-                        { className: "visually-hidden", textContent: "Vergleich" }));
+                        { className: "visually-hidden", textContent: spoken }));
+                else if (spoken !== cell.textContent)
+                    cell.setAttribute("aria-label", spoken);
                 cells.push(cell);
             }
             this.head.replaceChildren(...cells);
@@ -662,9 +656,8 @@
     async function start() {
         const core = await KlingenmassCore();
         const log = new core.Log();
-        const view = new LogView(log, core.columnCount);
+        const view = new LogView(log, core.columnCount, core.columnWidths());
         const boxes = ["Edit1", "Edit2", "Edit3", "Edit4"].map($);
-        const names = core.weaponNames();
         const status = $("status");
         const mainWindow = $("window");
         const journal = new Journal(() => { status.textContent = NOT_KEPT; });
@@ -682,7 +675,9 @@
                 }
             });
         });
-        lists.push(new WeaponList("C1", names, false, listChanged), new WeaponList("C2", names, true, listChanged));
+        lists.push(new WeaponList("C1", core, false, listChanged), new WeaponList("C2", core, true, listChanged));
+        for (const [id, name] of Object.entries(core.accessibleNames()))
+            $(id).setAttribute("aria-label", name);
         for (const box of ["ComboBox1", "ComboBox2"])
             $(`${box}-label`).textContent = $(box).getAttribute("aria-label");
         $("ComboBox1").value = core.playerDefault();
@@ -807,7 +802,7 @@
                 $("BitBtn1").click();
         });
 
-        await showMessage(NOTICE);
+        await showMessage(core.startupNotice());
         mainWindow.hidden = false;
         // The labels take the stand-in typeface at once and the decorative one
         // when it has loaded; one that cannot load (blocked web fonts) stays away.

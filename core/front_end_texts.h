@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The texts and rules the window and the page both show: each is written
+// here once, and both front ends read it from here, so the two cannot drift
+// apart.
+
+#include "comparison_log.h"
+#include "weapon_choice.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace klingenmass {
+
+// The notice that comes before the window. The page adds a line on how it
+// runs.
+std::string_view StartupNotice();
+std::string BrowserStartupNotice();
+
+// What a weapon list shows until a weapon is chosen.
+std::string_view ChooseWeaponPrompt();
+
+// The texts of a list's entries in list order: every weapon's name, and for
+// the second list the empty entry last.
+std::vector<std::string_view> ListEntryTexts(ListEntries entries);
+// What a screen reader says for the empty entry, which shows no text.
+std::string_view EmptyEntryName();
+
+// The search of a weapon list offers an entry when its text contains the
+// typed text, capitals and small letters alike (umlauts and ß included). An
+// empty text offers every entry; a non-empty one never offers the empty entry.
+bool SearchOffers(std::string_view entryText, std::string_view typed);
+
+// The controls a screen reader names by their purpose rather than their
+// caption or their content.
+enum class NamedControl { Edit1, Edit2, Edit3, Edit4, C1, C2, ComboBox1, ComboBox2, SG1 };
+std::string_view AccessibleName(NamedControl control);
+
+// What a screen reader says for a column header of the log: a modifier
+// column's header together with its side's name column (the two "AT-Mod."
+// headers differ only there), the label column as "Vergleich".
+std::string HeaderAccessibleText(const ComparisonLog &log, LogColumn column);
+
+// The log's column widths in pixels at 96 dpi, the label column first.
+inline constexpr std::array<int, kLogColumnCount> kLogColumnWidths{64, 115, 64, 64, 110, 64, 64};
+
+} // namespace klingenmass

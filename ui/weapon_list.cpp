@@ -2,6 +2,7 @@
 #include "weapon_list.h"
 
 #include "front_end_texts.h"
+#include "weapon_table.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -68,7 +68,8 @@ find_program(KLINGENMASS_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(KLINGENMASS_DPKG_SHLIBDEPS)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6widgets6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6core6 (>= 6.4)")
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS
+        "libqt6widgets6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6core6 (>= 6.4), libxlsxwriter4 (>= 1.1.4)")
 endif()
 # The libraries are all the program needs: libqt6gui6 carries the X11
 # platform. What makes it look and read as designed, and run on a Wayland

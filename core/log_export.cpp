@@ -7,7 +7,18 @@ namespace {
 
 bool NeedsQuotes(std::string_view text, char separator)
 {
-    return text.find_first_of(std::string{separator, '\n', '\r', '"'}) != std::string_view::npos;
+    return text.find_first_of(std::string{separator, '\t', '\n', '\r', '"'}) != std::string_view::npos;
+}
+
+bool StartsFormula(std::string_view text)
+{
+    return !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
+}
+
+bool IsWholeNumber(std::string_view text)
+{
+    const std::string_view digits = text.starts_with('-') ? text.substr(1) : text;
+    return !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 std::string FieldText(const ComparisonLog &log, LogColumn column, std::int64_t row)
@@ -31,6 +42,15 @@ std::string QuotedField(std::string_view text, char separator)
     return quoted;
 }
 
+std::string FormulaSafeField(std::string_view text)
+{
+    std::string field;
+    if (StartsFormula(text) && !IsWholeNumber(text))
+        field += '\'';
+    field += text;
+    return field;
+}
+
 std::string LogText(const ComparisonLog &log, const LogRange &range, char separator)
 {
     std::string text;
@@ -40,7 +60,8 @@ std::string LogText(const ComparisonLog &log, const LogRange &range, char separa
         for (int column = firstColumn; column <= lastColumn; ++column) {
             if (column > firstColumn)
                 text += separator;
-            text += QuotedField(FieldText(log, static_cast<LogColumn>(column), row), separator);
+            text +=
+                QuotedField(FormulaSafeField(FieldText(log, static_cast<LogColumn>(column), row)), separator);
         }
         text += '\n';
     }

@@ -3,7 +3,9 @@
 
 // The log as text for spreadsheet programs: a rectangle of it as lines of
 // separated fields (tab-separated for the clipboard, semicolon-separated for
-// a file that German spreadsheet programs open as they are).
+// a file that German spreadsheet programs open as they are). Both front ends
+// copy and save through these functions, so what a name can do to a
+// spreadsheet is decided here alone.
 
 #include "comparison_log.h"
 
@@ -25,11 +27,21 @@ struct LogRange {
 inline constexpr char kTabSeparator = '\t';
 inline constexpr char kCsvSeparator = ';';
 
-// A field that holds the separator, a line break or a double quote is put in
-// double quotes with its inner quotes doubled, so it stays one field.
+// A field that holds the separator, a tab, a line break or a double quote is
+// put in double quotes with its inner quotes doubled, so it stays one field
+// even where a spreadsheet splits at tabs and semicolons alike.
 std::string QuotedField(std::string_view text, char separator);
 
-// One line per row, each ended by "\n", fields quoted as above.
+// Spreadsheets take a field that starts with "=", "+", "-" or "@" for a
+// formula, and some skip a leading tab or carriage return to find one; a
+// typed name could then open links or run commands. Such a field gets an
+// apostrophe in front, which spreadsheets show as part of the text and which
+// keeps the rest from being read as a formula. A whole number ("-3", a
+// negative modifier) cannot be a formula and stays a number.
+std::string FormulaSafeField(std::string_view text);
+
+// One line per row, each ended by "\n", every field made formula-safe and
+// then quoted as above.
 std::string LogText(const ComparisonLog &log, const LogRange &range, char separator);
 
 // The header and every row up to the last one that holds a comparison.

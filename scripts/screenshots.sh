@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Renders docs/klingenmass.png, docs/klingenmass-scale2.png and
 # docs/klingenmass-log.png (the log after 20 comparisons) on Xvfb with the
-# real X11 platform. Needs a build with tests (scripts/test.sh makes one).
+# real X11 platform, and docs/klingenmass-openbox.png (the screen under
+# openbox after 30 quick comparisons). Needs a build with tests (scripts/test.sh makes one).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tool=build/release/tests/ui/Klingenmass.screenshot
@@ -11,4 +12,6 @@ export QT_QPA_PLATFORM=xcb
 xvfb-run -a -s "-screen 0 1600x1600x24" "$tool" docs/klingenmass.png
 QT_SCALE_FACTOR=2 xvfb-run -a -s "-screen 0 1600x1600x24" "$tool" docs/klingenmass-scale2.png
 xvfb-run -a -s "-screen 0 1600x1600x24" "$tool" docs/klingenmass-log.png 20
-echo "docs/klingenmass.png docs/klingenmass-scale2.png docs/klingenmass-log.png"
+# What the screen shows under a window manager after 30 quick comparisons.
+tests/desktop/with_openbox.sh "$tool" docs/klingenmass-openbox.png 30 schnell
+echo "docs/klingenmass.png docs/klingenmass-scale2.png docs/klingenmass-log.png docs/klingenmass-openbox.png"

@@ -9,12 +9,18 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include <csignal>
+
 namespace klingenmass {
 
 namespace platform {
 
 void PrepareApplication(QApplication &application)
 {
+    // By default a write past the file-size limit (ulimit -f) ends the
+    // process, and the unsaved log with it; ignored, the write fails and
+    // the save shows its error box.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication::setApplicationDisplayName(ProgramTitle());
     const QString id = QString::fromLatin1(klingenmass::application::Id);
     QGuiApplication::setDesktopFileName(id);

@@ -8,8 +8,9 @@ namespace klingenmass {
 namespace platform {
 
 // Names the program (its title for the task bar, its ID for the desktop
-// entry), gives its windows the program's icon and loads Qt's German texts
-// for its own dialogs and menus.
+// entry), gives its windows the program's icon, loads Qt's German texts
+// for its own dialogs and menus, and lets a write past the file-size limit
+// fail like one to a full disk.
 void PrepareApplication(QApplication &application);
 
 } // namespace platform

@@ -13,6 +13,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QToolTip>
 
 #include <array>
@@ -33,6 +35,47 @@ constexpr int kFrameWidth = 2;
 const QColor kFocusColour{0x00, 0x60, 0xDF};
 // Light enough that taking the focus changes the frame by at least 3:1 too.
 const QColor kFrameColour{0xC8, 0xC8, 0xC8};
+
+// A tooltip stays a readable size however long the name: wrapped into lines
+// of at most this width, at most this many lines.
+constexpr int kTipWidth = 400;
+constexpr int kTipLines = 8;
+// More than the lines can hold in the narrowest typeface; the rest is never laid out.
+constexpr qsizetype kTipCharacters = 2000;
+
+// The text as it fits the tooltip's lines; the last line ends in "…" when
+// the text goes on.
+QString BoundedTip(const QString &text, const QFont &font)
+{
+    QString flowing = text.left(kTipCharacters);
+    flowing.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(flowing, font);
+    QTextOption wrapping;
+    wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(wrapping);
+    layout.beginLayout();
+    QStringList lines;
+    qsizetype end = 0;
+    while (lines.size() < kTipLines) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(kTipWidth);
+        lines << flowing.mid(line.textStart(), line.textLength()).remove(QChar::LineSeparator);
+        end = line.textStart() + line.textLength();
+    }
+    layout.endLayout();
+    if (end < text.size() && !lines.isEmpty())
+        lines.last() =
+            QFontMetrics(font).elidedText(lines.last() + QStringLiteral("…"), Qt::ElideRight, kTipWidth);
+    return lines.join(QLatin1Char('\n'));
+}
+
+// A name such as "<b>" is shown as typed, not as markup.
+QString AsTip(const QString &text)
+{
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpacePre) : text;
+}
 
 // Draws a cell as the log shows it: its text from 2 pixels in, clipped to
 // the cell, the current cell framed while the log has the focus. A text cut
@@ -65,7 +108,8 @@ public:
         const QString text = index.data().toString();
         const int needed = kTextInset + QFontMetrics(option.font).horizontalAdvance(text);
         if (needed > option.rect.width())
-            QToolTip::showText(event->globalPos(), text, view, option.rect);
+            QToolTip::showText(event->globalPos(), AsTip(BoundedTip(text, QToolTip::font())), view,
+                               option.rect);
         else
             QToolTip::hideText();
         return true;
@@ -91,8 +135,28 @@ public:
         return orientation() == Qt::Horizontal ? QSize(length(), thickness_) : QSize(thickness_, length());
     }
 
+    // Widens the strip to take in the section's label in the typeface it
+    // is drawn in; true when it grew. It never narrows, so the log does not
+    // jump. (Qt's own measure takes every label as bold, in the
+    // application's typeface.)
+    bool TakeIn(int section)
+    {
+        QFont drawn = font();
+        const QVariant marked = model()->headerData(section, orientation(), Qt::FontRole);
+        if (marked.canConvert<QFont>())
+            drawn = marked.value<QFont>().resolve(font());
+        const QString label = model()->headerData(section, orientation()).toString();
+        const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
+        const int wanted = QFontMetrics(drawn).horizontalAdvance(label) + 2 * margin;
+        if (wanted <= thickness_)
+            return false;
+        thickness_ = wanted;
+        setFixedWidth(thickness_);
+        return true;
+    }
+
 private:
-    const int thickness_;
+    int thickness_;
 };
 
 void FixSections(QHeaderView *header, int size)
@@ -186,22 +250,82 @@ void LogGrid::AddActions()
 
 void LogGrid::FollowModel()
 {
-    // The scroll range has to take in new rows before the view can scroll to them.
-    connect(model_, &LogModel::rowsInserted, this, &LogGrid::updateGeometries);
+    connect(model_, &LogModel::rowsAboutToBeInserted, this,
+            [this] { everythingBeforeNewRows_ = SelectsEverything(); });
+    connect(model_, &LogModel::rowsInserted, this, &LogGrid::TakeInNewRows);
+    connect(model_, &LogModel::headerDataChanged, this, &LogGrid::FitLabels);
     connect(model_, &LogModel::MarkChanged, this, &LogGrid::ShowMark);
     connect(model_, &LogModel::RowConcerned, this, &LogGrid::Reveal);
 }
 
-// Only the label strip redraws the label concerned.
+void LogGrid::TakeInNewRows()
+{
+    // The scroll range has to take in new rows before the view can scroll to them.
+    updateGeometries();
+    // "Alles auswählen" takes in the rows the log grows by.
+    if (everythingBeforeNewRows_)
+        QTableView::selectAll();
+}
+
+// Only the label strip redraws the label concerned, where it is now: Qt's
+// own headerDataChanged() repaints a label where it would be with the strip
+// scrolled to the top, which left an old mark on the screen once the log had
+// scrolled along.
 void LogGrid::ShowMark(int modelRow)
 {
-    verticalHeader()->headerDataChanged(Qt::Vertical, modelRow, modelRow);
+    FitLabels();
+    QHeaderView *labels = verticalHeader();
+    labels->viewport()->update(0, labels->sectionViewportPosition(modelRow), labels->viewport()->width(),
+                               labels->sectionSize(modelRow));
+}
+
+// The label column keeps its designed width while the labels fit. The last
+// row has the longest number, the marked one the wider typeface.
+void LogGrid::FitLabels()
+{
+    if (model_->rowCount() == 0)
+        return;
+    auto *labels = static_cast<FixedHeader *>(verticalHeader());
+    bool grew = labels->TakeIn(model_->rowCount() - 1);
+    const std::int64_t marked = log_.ComparisonRow();
+    if (marked >= 1 && marked <= model_->rowCount())
+        grew = labels->TakeIn(LogModel::ModelRow(marked)) || grew;
+    if (grew)
+        KeepColumnsInSight();
+}
+
+// Wider labels must not push the last column out of sight: the two name
+// columns, whose long names show whole in a tooltip anyway, give up whatever
+// the labels take beyond the room left over.
+void LogGrid::KeepColumnsInSight()
+{
+    updateGeometries();
+    const int excess = horizontalHeader()->length() - viewport()->width();
+    if (excess <= 0)
+        return;
+    const int name1 = static_cast<int>(LogColumn::Name1) - 1;
+    const int name2 = static_cast<int>(LogColumn::Name2) - 1;
+    const int fromFirst = (excess + 1) / 2;
+    setColumnWidth(name1, columnWidth(name1) - fromFirst);
+    setColumnWidth(name2, columnWidth(name2) - (excess - fromFirst));
+    // The horizontal scroll bar that the wider labels called up goes again.
+    updateGeometries();
 }
 
 // Scrolls only: the selection, the current cell and the focus stay.
 void LogGrid::Reveal(int modelRow)
 {
     scrollTo(model_->index(modelRow, 0), QAbstractItemView::EnsureVisible);
+}
+
+bool LogGrid::SelectsEverything() const
+{
+    const QItemSelection selection = selectionModel()->selection();
+    if (selectionStart_ != SelectionStart::Everything || selection.isEmpty())
+        return false;
+    const QItemSelectionRange &selected = selection.first();
+    return selected.left() == 0 && selected.right() == model_->columnCount() - 1 && selected.top() == 0 &&
+           selected.bottom() == model_->rowCount() - 1;
 }
 
 void LogGrid::selectAll()
@@ -262,9 +386,13 @@ void LogGrid::PaintFocusFrame()
     painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
 }
 
+// Qt asks moveCursor() for a current cell when the focus comes in; that
+// moves no selection, so the selection keeps how it was made.
 void LogGrid::focusInEvent(QFocusEvent *event)
 {
+    const SelectionStart start = selectionStart_;
     QTableView::focusInEvent(event);
+    selectionStart_ = start;
     update();
 }
 

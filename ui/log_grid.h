@@ -41,13 +41,18 @@ private:
     void SetUpLook();
     void AddActions();
     void FollowModel();
+    void TakeInNewRows();
     void Reveal(int modelRow);
     void ShowMark(int modelRow);
+    void FitLabels();
+    void KeepColumnsInSight();
+    bool SelectsEverything() const;
     void PaintFocusFrame();
 
     const ComparisonLog &log_;
     LogModel *const model_;
     SelectionStart selectionStart_ = SelectionStart::Cells;
+    bool everythingBeforeNewRows_ = false;
     LogSaving saving_;
 };
 

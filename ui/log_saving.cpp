@@ -3,70 +3,119 @@
 
 #include "comparison_log.h"
 #include "log_export.h"
+#include "log_workbook.h"
 #include "platform.h"
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 namespace klingenmass {
 
 namespace {
 
-QString SaveError(const QSaveFile &file)
+const QString kCsvFilter = QStringLiteral("CSV-Dateien (*.csv)");
+const QString kWorkbookFilter = QStringLiteral("Excel-Arbeitsmappe (*.xlsx)");
+const QString kAllFilter = QStringLiteral("Alle Dateien (*)");
+
+QString NotCreated()
 {
-    switch (file.error()) {
-    case QFileDevice::OpenError:
-    case QFileDevice::PermissionsError:
-        return QStringLiteral("Die Datei lässt sich dort nicht anlegen");
-    case QFileDevice::WriteError:
-    case QFileDevice::ResourceError:
-        return QStringLiteral("Beim Schreiben trat ein Fehler auf (Datenträger voll oder Datei zu groß?)");
-    default:
-        return QStringLiteral("Die alte Datei ließ sich nicht ersetzen");
+    return QStringLiteral("Die Datei lässt sich dort nicht anlegen");
+}
+
+QString NotWritten()
+{
+    return QStringLiteral("Beim Schreiben trat ein Fehler auf (Datenträger voll oder Datei zu groß?)");
+}
+
+bool IsWorkbook(const QString &path)
+{
+    return QFileInfo(path).suffix().compare(QStringLiteral("xlsx"), Qt::CaseInsensitive) == 0;
+}
+
+// Written beside the old file and put in its place only when complete, so a
+// failed write leaves any old file as it was. Returns why it failed, or
+// nothing.
+QString Replace(const QString &path, const QByteArray &contents)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return NotCreated();
+    // A write cut short (a full disk, a file-size limit) can go unreported
+    // until the data reaches the disk; then the size tells. The unfinished
+    // file beside the old one goes with the QSaveFile.
+    if (file.write(contents) != contents.size() || !file.flush() || file.size() != contents.size())
+        return NotWritten();
+    return file.commit() ? QString() : QStringLiteral("Die alte Datei ließ sich nicht ersetzen");
+}
+
+QString SaveCsv(const ComparisonLog &log, const QString &path)
+{
+    const std::string contents = CsvFile(log);
+    return Replace(path, QByteArray(contents.data(), static_cast<qsizetype>(contents.size())));
+}
+
+// The library writes to a file of its own choosing; it gets a scratch file
+// beside the target, whose contents then replace the target as a CSV does.
+QString SaveWorkbook(const ComparisonLog &log, const QString &path)
+{
+    QTemporaryFile scratch(path + QStringLiteral(".XXXXXX"));
+    if (!scratch.open())
+        return NotCreated();
+    switch (WriteWorkbook(log, QFile::encodeName(scratch.fileName()).toStdString(),
+                          QFile::encodeName(QFileInfo(path).absolutePath()).toStdString())) {
+    case WorkbookResult::NotCreated:
+        return NotCreated();
+    case WorkbookResult::NotWritten:
+        return NotWritten();
+    case WorkbookResult::Written:
+        break;
     }
+    QFile written(scratch.fileName());
+    if (!written.open(QIODevice::ReadOnly))
+        return NotWritten();
+    return Replace(path, written.readAll());
 }
 
 } // namespace
 
 LogSaving::LogSaving(const ComparisonLog &log) : log_(log) {}
 
+// The filter chosen sets the suffix a bare name gets; the suffix the file
+// ends up with chooses the format.
 void LogSaving::SaveAs(QWidget *parent)
 {
     if (lastPath_.isEmpty())
         lastPath_ = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
                     QStringLiteral("/Vergleichsliste.csv");
     QFileDialog dialog(parent->window(), QStringLiteral("Vergleichsliste speichern"), lastPath_,
-                       QStringLiteral("CSV-Dateien (*.csv);;Alle Dateien (*)"));
+                       QStringList{kCsvFilter, kWorkbookFilter, kAllFilter}.join(QStringLiteral(";;")));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    const bool workbook = IsWorkbook(lastPath_);
+    dialog.selectNameFilter(workbook ? kWorkbookFilter : kCsvFilter);
+    dialog.setDefaultSuffix(workbook ? QStringLiteral("xlsx") : QStringLiteral("csv"));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString &filter) {
+        dialog.setDefaultSuffix(filter == kWorkbookFilter ? QStringLiteral("xlsx") : QStringLiteral("csv"));
+    });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     lastPath_ = dialog.selectedFiles().first();
     Save(parent, lastPath_);
 }
 
-// Written beside the old file and put in its place only when complete, so a
-// failed write leaves any old file as it was.
 void LogSaving::Save(QWidget *parent, const QString &path) const
 {
-    QSaveFile file(path);
-    const std::string contents = CsvFile(log_);
-    const auto size = static_cast<qint64>(contents.size());
-    // A write cut short (a full disk, a file-size limit) can go unreported
-    // until the data reaches the disk; then the size tells.
-    const bool whole = file.open(QIODevice::WriteOnly) && file.write(contents.data(), size) == size &&
-                       file.flush() && file.size() == size;
-    if (!whole)
-        file.cancelWriting();
-    if (file.commit())
+    const QString failure = IsWorkbook(path) ? SaveWorkbook(log_, path) : SaveCsv(log_, path);
+    if (failure.isEmpty())
         return;
     platform::ShowErrorBox(parent,
                            QStringLiteral("Die Vergleichsliste konnte nicht als „%1“ gespeichert werden: %2")
-                               .arg(QDir::toNativeSeparators(path), SaveError(file)));
+                               .arg(QDir::toNativeSeparators(path), failure));
 }
 
 } // namespace klingenmass

@@ -14,10 +14,12 @@
 #include <QList>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QTextDocument>
 #include <QToolTip>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <string>
 
 namespace klingenmass {
@@ -65,6 +67,23 @@ QString AsTip(const QString &text)
     return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpacePre) : text;
 }
 
+// Wide enough for every entry the list shows, with Qt's margins on either
+// side of an entry's text, the list's frame and a scroll bar, which Qt puts
+// up at times even for a single entry.
+int ListWidth(QAbstractItemView &entries)
+{
+    entries.ensurePolished();
+    const QFontMetrics metrics(entries.font());
+    int widest = 0;
+    for (int row = 0; row < entries.model()->rowCount(); ++row)
+        widest =
+            std::max(widest, metrics.horizontalAdvance(entries.model()->index(row, 0).data().toString()));
+    QStyle *style = entries.style();
+    const int margins = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &entries) + 1);
+    const int scrollBar = style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &entries);
+    return widest + margins + 2 * entries.frameWidth() + scrollBar;
+}
+
 int TextRoom(const QLineEdit &field)
 {
     const QMargins margins = field.textMargins();
@@ -100,6 +119,8 @@ WeaponList::WeaponList(QWidget *parent, ListEntries entries)
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     setMaxVisibleItems(kVisibleEntries);
+    // A name is read from its start: a cut-off entry keeps its beginning.
+    view()->setTextElideMode(Qt::ElideRight);
     Fill(entries);
     SetUpSearch();
     connect(this, &QComboBox::activated, this, &WeaponList::Chosen);
@@ -128,6 +149,7 @@ void WeaponList::SetUpSearch()
     search_->setCompletionMode(QCompleter::PopupCompletion);
     search_->setMaxVisibleItems(kVisibleEntries);
     search_->setWidget(lineEdit());
+    search_->popup()->setTextElideMode(Qt::ElideRight);
     search_->popup()->viewport()->installEventFilter(this);
     connect(search_, qOverload<const QModelIndex &>(&QCompleter::activated), this, &WeaponList::TakeOffer);
 }
@@ -150,12 +172,20 @@ void WeaponList::Typed(const QString &text)
         search_->popup()->hide();
     } else {
         Offers().Search(text);
-        search_->complete();
+        ShowOffers();
     }
     // Pasting a text over the same text is no change: the values typed by
     // hand stay.
     if (text != reportedText_)
         ReportChange();
+}
+
+// The offers open under the text field, as wide as the longest of them
+// needs; Qt keeps the popup on the screen and narrows it to the screen's width.
+void WeaponList::ShowOffers()
+{
+    const int width = std::max(lineEdit()->width(), ListWidth(*search_->popup()));
+    search_->complete(QRect(0, 0, width, lineEdit()->height()));
 }
 
 void WeaponList::TakeOffer(const QModelIndex &offer)

@@ -42,6 +42,7 @@ private:
     void SetUpSearch();
     OfferedEntries &Offers();
     void Typed(const QString &text);
+    void ShowOffers();
     void TakeOffer(const QModelIndex &offer);
     void Chosen();
     void ReportChange();

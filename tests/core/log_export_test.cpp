@@ -31,13 +31,41 @@ INSTANTIATE_TEST_SUITE_P(
                     QuotingCase{"umlauts and blanks stay bare", "Knüppel  ", ';', "Knüppel  "},
                     QuotingCase{"empty", "", '\t', ""},
                     QuotingCase{"tab in tab-separated", "Al\trik", '\t', "\"Al\trik\""},
-                    QuotingCase{"tab in semicolon-separated", "Al\trik", ';', "Al\trik"},
+                    QuotingCase{"tab in semicolon-separated", "Al\trik", ';', "\"Al\trik\""},
                     QuotingCase{"semicolon in semicolon-separated", "Ork;Goblin", ';', "\"Ork;Goblin\""},
                     QuotingCase{"semicolon in tab-separated", "Ork;Goblin", '\t', "Ork;Goblin"},
                     QuotingCase{"line break", "Zeile\nzwei", '\t', "\"Zeile\nzwei\""},
                     QuotingCase{"carriage return", "a\r\nb", ';', "\"a\r\nb\""},
                     QuotingCase{"inner quotes doubled", "der \"Große\"", '\t', "\"der \"\"Große\"\"\""},
                     QuotingCase{"lone quote", "\"", ';', "\"\"\"\""}),
+    CaseName());
+
+struct FormulaCase {
+    const char *name;
+    std::string text;
+    std::string field;
+    friend void PrintTo(const FormulaCase &c, std::ostream *out) { *out << c.name; }
+};
+
+class FormulaSafeFieldTest : public testing::TestWithParam<FormulaCase> {};
+
+TEST_P(FormulaSafeFieldTest, noFieldStartsAFormula)
+{
+    EXPECT_EQ(FormulaSafeField(GetParam().text), GetParam().field);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, FormulaSafeFieldTest,
+    testing::Values(FormulaCase{"equals", "=1+1", "'=1+1"}, FormulaCase{"plus", "+1", "'+1"},
+                    FormulaCase{"minus before a word", "-Ork", "'-Ork"}, FormulaCase{"lone minus", "-", "'-"},
+                    FormulaCase{"minus before a sum", "-1+1", "'-1+1"},
+                    FormulaCase{"at", "@SUMME(A1)", "'@SUMME(A1)"},
+                    FormulaCase{"leading tab", "\t=1+1", "'\t=1+1"},
+                    FormulaCase{"leading carriage return", "\r=1+1", "'\r=1+1"},
+                    FormulaCase{"negative whole number", "-3", "-3"},
+                    FormulaCase{"leading zero", "007", "007"},
+                    FormulaCase{"inner equals", "Al=rik", "Al=rik"},
+                    FormulaCase{"leading blank", " =1+1", " =1+1"}, FormulaCase{"empty", "", ""}),
     CaseName());
 
 ComparisonLog LogWithTwoComparisons(std::string_view name1)
@@ -82,6 +110,18 @@ TEST(CsvFile, headerAndRowsUpToTheLastComparisonAfterAByteOrderMark)
                             "1. Vergleich;\"Alrik; \"\"der Große\"\"\";0;0;Dolch;5;6\n"
                             "2. Vergleich;;;;;;\n"
                             "3. Vergleich;Wählen sie eine Waffe;0;2;Ork;0;3\n");
+}
+
+// A name that would start a formula is protected, then quoted for its
+// quotes and semicolon; a whole number cannot start one and stays bare.
+TEST(CsvFile, namesNeverStartFormulas)
+{
+    ComparisonLog log;
+    log.Activate();
+    log.Compute({"12", "3", "5", "9", "=HYPERLINK(\"http://x\";\"y\")", "Arbach", "-3", "Dolch"});
+    EXPECT_EQ(CsvFile(log), "\xEF\xBB\xBF"
+                            ";Waffe 1;AT-Mod.;PA-Mod.;Waffe 2;AT-Mod.;PA-Mod.\n"
+                            "1. Vergleich;\"'=HYPERLINK(\"\"http://x\"\";\"\"y\"\")\";0;2;-3;0;3\n");
 }
 
 TEST(CsvFile, headerAloneWhileNothingIsLogged)

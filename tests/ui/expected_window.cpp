@@ -311,5 +311,6 @@ QByteArray ExpectedWindow::SavedFile() const
             fields << Field(LogText(column, row), QLatin1Char(';'));
         text += fields.join(QLatin1Char(';')) + QLatin1Char('\n');
     }
-    return text.toUtf8();
+    // Spreadsheet programs read UTF-8 only behind a byte order mark.
+    return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
 }

@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -58,6 +59,17 @@ bool MainWindowVisible()
         if (window->objectName() == QLatin1String("Klingenmass") && window->isVisible())
             return true;
     return false;
+}
+
+// With the arrow keys in the dialog's list of file types.
+void PickFileType(QWidget *dialog, const QString &type)
+{
+    auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+    if (!types)
+        return;
+    types->setFocus(Qt::TabFocusReason);
+    for (int presses = 0; presses < types->count() && types->currentText() != type; ++presses)
+        QTest::keyClick(types, types->currentIndex() + 1 < types->count() ? Qt::Key_Down : Qt::Key_Home);
 }
 
 } // namespace
@@ -141,6 +153,9 @@ SeenWindow ModalAnswerer::Seen(QWidget *window) const
     seen.fileDialog = true;
     for (const QPushButton *button : window->findChildren<QPushButton *>())
         seen.buttons << button->text();
+    if (const auto *types = window->findChild<QComboBox *>(QStringLiteral("fileTypeCombo")))
+        for (int type = 0; type < types->count(); ++type)
+            seen.fileTypes << types->itemText(type);
     return seen;
 }
 
@@ -194,6 +209,8 @@ void ModalAnswerer::AnswerFileDialog(QWidget *dialog)
         QTest::keyClick(dialog, Qt::Key_Escape);
         return;
     }
+    if (!fileType_.isEmpty())
+        PickFileType(dialog, fileType_);
     PasteName(name, path_);
     QAbstractButton *accept = nullptr;
     if (auto *buttons = dialog->findChild<QDialogButtonBox *>())

@@ -16,15 +16,16 @@
 enum class Answer { Mouse, Return, Space, Escape };
 
 // A modal window that appeared, as the user saw it: a message box with its
-// caption, text, icon and buttons, or a save dialog with its caption and
-// buttons. mainWindowVisible tells whether the program's window was already
-// on the screen behind it.
+// caption, text, icon and buttons, or a save dialog with its caption,
+// buttons and the file types its list offers. mainWindowVisible tells whether the program's window was
+// already on the screen behind it.
 struct SeenWindow {
     bool fileDialog = false;
     QString caption;
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons;
+    QStringList fileTypes;
     bool mainWindowVisible = false;
 };
 
@@ -43,11 +44,13 @@ public:
     // From now on, boxes that offer this button are answered with it; with
     // NoButton, every box gets OK or its first button again.
     void Prefer(QMessageBox::StandardButton button) { preferred_ = button; }
-    // The next save dialog gets this name or path; a question whether to
-    // replace the file gets "yes" when replace is true.
-    void SaveAs(const QString &path, bool replace)
+    // The next save dialog gets this name or path, after the file type is
+    // picked from its list when one is named; a question whether to replace
+    // the file gets "yes" when replace is true.
+    void SaveAs(const QString &path, bool replace, const QString &fileType = {})
     {
         path_ = path;
+        fileType_ = fileType;
         preferred_ = replace ? QMessageBox::Yes : QMessageBox::No;
     }
     QList<SeenWindow> Take();
@@ -67,6 +70,7 @@ private:
     Answer answer_ = Answer::Mouse;
     QMessageBox::StandardButton preferred_ = QMessageBox::NoButton;
     QString path_;
+    QString fileType_;
     QList<SeenWindow> seen_;
     QPointer<QWidget> answeredDialog_;
     QPointer<QWidget> waitingWindow_;

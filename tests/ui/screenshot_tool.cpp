@@ -1,14 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Logs a few comparisons (three, or as many as asked for) as a user would and
 // saves a picture of the window, for the README and the desktop metadata.
-// scripts/screenshots.sh runs it on Xvfb.
+// With "schnell", the comparisons come as fast as a player clicks at the
+// table, and the picture is what the X server shows, window frame included.
+// scripts/screenshots.sh runs it on Xvfb, alone and under openbox.
 #include "modal_answerer.h"
 #include "platform.h"
 #include "window_driver.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QPixmap>
+#include <QScreen>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -41,14 +46,46 @@ void LogSampleComparisons(const WindowDriver &driver, int comparisons)
     }
 }
 
+// "Berechne" and "Neuer Vergleich" in turn, a few tenths of a second apart,
+// with the first sample's weapons.
+void ClickQuickly(const WindowDriver &driver, int comparisons)
+{
+    constexpr int kGapsMs[] = {150, 400, 220, 310, 180, 260};
+    driver.Choose("C1", kSamples[0].weapon1);
+    driver.Choose("C2", kSamples[0].weapon2);
+    QEventLoop loop;
+    QTimer pace;
+    pace.setSingleShot(true);
+    int clicks = 0;
+    QObject::connect(&pace, &QTimer::timeout, [&] {
+        driver.Click(clicks % 2 == 0 ? "Button1" : "Button2");
+        if (++clicks == 2 * comparisons)
+            loop.quit();
+        else
+            pace.start(kGapsMs[static_cast<std::size_t>(clicks) % std::size(kGapsMs)]);
+    });
+    pace.start(kGapsMs[0]);
+    loop.exec();
+}
+
+// The screen's own pixels where the window and its frame are.
+QPixmap OnScreen(const QWidget &window)
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    const QRect frame = window.frameGeometry();
+    return window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    const int comparisons = argc == 3 ? std::atoi(argv[2]) : static_cast<int>(std::size(kSamples));
-    if ((argc != 2 && argc != 3) || comparisons < 1) {
-        std::fputs("Aufruf: Klingenmass.screenshot BILD.png [VERGLEICHE]\n", stderr);
+    const bool quickly = argc == 4 && QByteArray(argv[3]) == "schnell";
+    const int comparisons = argc >= 3 ? std::atoi(argv[2]) : static_cast<int>(std::size(kSamples));
+    if (argc < 2 || argc > 4 || comparisons < 1 || (argc == 4 && !quickly)) {
+        std::fputs("Aufruf: Klingenmass.screenshot BILD.png [VERGLEICHE [schnell]]\n", stderr);
         return 2;
     }
     klingenmass::platform::PrepareApplication(application);
@@ -56,6 +93,10 @@ int main(int argc, char *argv[])
     WindowDriver driver;
     if (!driver.Start())
         return 1;
-    LogSampleComparisons(driver, comparisons);
-    return driver.Window()->grab().save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
+    if (quickly)
+        ClickQuickly(driver, comparisons);
+    else
+        LogSampleComparisons(driver, comparisons);
+    const QPixmap picture = quickly ? OnScreen(*driver.Window()) : driver.Window()->grab();
+    return picture.save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
 }

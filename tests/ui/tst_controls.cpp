@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSpontaneKeyEvent>
+#include <QStyle>
 #include <QTest>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -80,6 +81,8 @@ private slots:
     void listsShowTheStartOfTheirText();
     void cutOffNamesShowWholeInATooltip_data();
     void cutOffNamesShowWholeInATooltip();
+    void searchOffersWholeNames_data();
+    void searchOffersWholeNames();
     void controlsExplainThemselves_data();
     void controlsExplainThemselves();
     void focusedControlIsRinged_data();
@@ -333,6 +336,43 @@ void ControlsTest::cutOffNamesShowWholeInATooltip()
         QCOMPARE(tip, name);
     else
         QVERIFY2(!tip.contains(name), qPrintable(tip));
+}
+
+void ControlsTest::searchOffersWholeNames_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("search for two dragon slayers") << "C1"
+                                                   << "drachen";
+    QTest::newRow("search with a scroll bar") << "C2"
+                                              << "(";
+    QTest::newRow("search for one name") << "C2"
+                                         << "robbentöter (sch";
+}
+
+// Every weapon the search offers fits the popup's width, and the popup stays
+// on the screen.
+void ControlsTest::searchOffersWholeNames()
+{
+    QFETCH(QString, list);
+    QFETCH(QString, typed);
+    driver_.Retype(Field(qPrintable(list)), typed);
+    QAbstractItemView *entries = driver_.SearchPopup(qPrintable(list));
+    QTRY_VERIFY(entries->isVisible());
+    QVERIFY(entries->model()->rowCount() > 0);
+    const QFontMetrics metrics(entries->font());
+    // Qt draws an entry's text this far in from either side.
+    const int margin = entries->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, entries) + 1;
+    const int room = entries->viewport()->width() - 2 * margin;
+    for (int row = 0; row < entries->model()->rowCount(); ++row) {
+        const QString name = entries->model()->index(row, 0).data().toString();
+        QVERIFY2(metrics.horizontalAdvance(name) <= room,
+                 qPrintable(QStringLiteral("\"%1\" needs %2 pixels, the list has %3")
+                                .arg(name)
+                                .arg(metrics.horizontalAdvance(name))
+                                .arg(room)));
+    }
+    QVERIFY(entries->screen()->availableGeometry().contains(entries->window()->frameGeometry()));
 }
 
 void ControlsTest::controlsExplainThemselves_data()

@@ -21,10 +21,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
+#include <QStyleOptionHeader>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolTip>
 
@@ -101,17 +104,23 @@ private slots:
 
     void writtenAndNextRowsStayInSight_data();
     void writtenAndNextRowsStayInSight();
+    void labelsShowWhole_data();
+    void labelsShowWhole();
     void nextRowIsMarked_data();
     void nextRowIsMarked();
     void copiesQuoteAwkwardNames_data();
     void copiesQuoteAwkwardNames();
     void dragAfterTheLogGrewReplacesTheSelection();
+    void selectingAllTakesInTheRowsTheLogGrowsBy_data();
+    void selectingAllTakesInTheRowsTheLogGrowsBy();
     void logStaysWhereTheDragWasLetGo();
     void savesTheLogAsCsv_data();
     void savesTheLogAsCsv();
     void failedSaveKeepsTheOldFileAndTheLog();
     void cutOffCellsShowTheirWholeText_data();
     void cutOffCellsShowTheirWholeText();
+    void longNamesShowInABoundedTooltip_data();
+    void longNamesShowInABoundedTooltip();
     void focusOnTheLogCanBeSeen();
     void noBlackPatchesInTheLog();
 
@@ -217,6 +226,45 @@ void LogViewTest::writtenAndNextRowsStayInSight()
     QCOMPARE(Grid()->selectionModel()->selectedIndexes(), selected);
     QCOMPARE(Grid()->currentIndex(), Model()->index(1, 1));
     QCOMPARE(QApplication::focusWidget(), driver_.Control<QPushButton>("Button2"));
+}
+
+void LogViewTest::labelsShowWhole_data()
+{
+    QTest::addColumn<int>("comparisons");
+    QTest::newRow("two-digit rows at start") << 0;
+    QTest::newRow("past row 99") << 120;
+    QTest::newRow("past row 999") << 1000;
+}
+
+// Every label in sight, the marked one in its bold or italic typeface
+// included, fits the strip's room for text; all six data columns stay in sight.
+void LogViewTest::labelsShowWhole()
+{
+    QFETCH(int, comparisons);
+    LogComparisons(comparisons);
+    auto *view = qobject_cast<QTableView *>(Grid());
+    // The user scrolls to the rows with the longest labels.
+    const int reached = comparisons == 0 ? 99 : comparisons + 1;
+    view->scrollTo(Model()->index(reached - 1, 0));
+    QHeaderView *labels = view->verticalHeader();
+    QStyleOptionHeader option;
+    option.initFrom(labels);
+    const int first = view->rowAt(0);
+    const int last = view->rowAt(view->viewport()->height() - 1);
+    QVERIFY(first >= 0 && last >= first);
+    for (int section = first; section <= last; ++section) {
+        option.rect =
+            QRect(0, labels->sectionViewportPosition(section), labels->width(), labels->sectionSize(section));
+        const QRect room = labels->style()->subElementRect(QStyle::SE_HeaderLabel, &option, labels);
+        QFont font = labels->font();
+        const QVariant marked = Model()->headerData(section, Qt::Vertical, Qt::FontRole);
+        if (marked.isValid())
+            font = marked.value<QFont>().resolve(labels->font());
+        const QString label = Model()->headerData(section, Qt::Vertical).toString();
+        QVERIFY2(QFontMetrics(font).horizontalAdvance(label) <= room.width(),
+                 qPrintable(QStringLiteral("\"%1\" is cut at %2 pixels").arg(label).arg(room.width())));
+    }
+    QVERIFY(RowInSight(reached));
 }
 
 void LogViewTest::nextRowIsMarked_data()
@@ -338,6 +386,49 @@ void LogViewTest::dragAfterTheLogGrewReplacesTheSelection()
     QTest::mouseRelease(cells, Qt::LeftButton, {}, CellRect(100, 3).center());
     QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Arbach\t0\t0\n"));
+}
+
+void LogViewTest::selectingAllTakesInTheRowsTheLogGrowsBy_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("after");
+    QTest::newRow("corner at start, then past row 99") << "corner" << 0 << 101;
+    QTest::newRow("Ctrl+A after 60 comparisons, then past row 99") << "keys" << 60 << 41;
+    QTest::newRow("Ctrl+A past row 99, then on") << "keys" << 100 << 3;
+}
+
+// Everything is selected, comparisons go on, the user tabs back into the log
+// and presses Ctrl+C: the copy is the header and every row written so far,
+// each with its label.
+void LogViewTest::selectingAllTakesInTheRowsTheLogGrowsBy()
+{
+    QFETCH(QString, how);
+    QFETCH(int, before);
+    QFETCH(int, after);
+    LogComparisons(before);
+    auto *view = qobject_cast<QTableView *>(Grid());
+    if (how == QLatin1String("corner")) {
+        auto *corner = view->findChild<QAbstractButton *>();
+        QVERIFY(corner);
+        QTest::mouseClick(corner, Qt::LeftButton);
+    } else {
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, CellRect(view->rowAt(1) + 1, 2).center());
+        QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    }
+    for (int row = 0; row < after; ++row) {
+        driver_.Click("Button1");
+        driver_.Click("Button2");
+    }
+    // Tab from "Neuer Vergleich" reaches the log and leaves its selection be.
+    QTest::keyClick(driver_.Control<QPushButton>("Button2"), Qt::Key_Tab);
+    QTRY_VERIFY(view->hasFocus());
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+
+    QString expected = QStringLiteral("\tWaffe 1\tAT-Mod.\tPA-Mod.\tWaffe 2\tAT-Mod.\tPA-Mod.\n");
+    for (int row = 1; row <= before + after; ++row)
+        expected += QString::number(row) + QStringLiteral(". Vergleich\tArbach\t0\t0\tDolch\t5\t6\n");
+    QCOMPARE(QGuiApplication::clipboard()->text(), expected);
 }
 
 // A drag that ends on the top row shown, at the edge where the log scrolls
@@ -484,6 +575,50 @@ void LogViewTest::cutOffCellsShowTheirWholeText()
     QHelpEvent event(QEvent::ToolTip, at, cells->mapToGlobal(at));
     QApplication::sendEvent(cells, &event);
     QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), tooltip);
+    QToolTip::hideText();
+}
+
+void LogViewTest::longNamesShowInABoundedTooltip_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("many words") << QStringLiteral("Alrik der Rote ").repeated(300);
+    QTest::newRow("one long word") << QStringLiteral("W").repeated(5000);
+    QTest::newRow("many lines") << QStringLiteral("Zeile\n").repeated(200);
+    QTest::newRow("markup") << QStringLiteral("<b>Ork</b> ").repeated(400);
+}
+
+// The tooltip of a cut-off name leaves most of the window in sight: at most
+// a sixth of its area, inside the screen. It starts as the name does and ends
+// in "…" where the name goes on.
+void LogViewTest::longNamesShowInABoundedTooltip()
+{
+    QFETCH(QString, name);
+    Paste(driver_.Control<QComboBox>("ComboBox1")->lineEdit(), name);
+    driver_.Click("Button1");
+    QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
+
+    QWidget *cells = Grid()->viewport();
+    const QPoint at = CellRect(1, 1).center();
+    QHelpEvent event(QEvent::ToolTip, at, cells->mapToGlobal(at));
+    QApplication::sendEvent(cells, &event);
+    QVERIFY(QToolTip::isVisible());
+    QWidget *tip = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->inherits("QTipLabel") && window->isVisible())
+            tip = window;
+    QVERIFY(tip);
+    const QSize window = driver_.Window()->size();
+    QVERIFY2(tip->width() * tip->height() * 6 <= window.width() * window.height(),
+             qPrintable(QStringLiteral("%1 x %2").arg(tip->width()).arg(tip->height())));
+    QVERIFY(tip->screen()->availableGeometry().contains(tip->geometry()));
+
+    QTextDocument shown;
+    shown.setHtml(Qt::mightBeRichText(QToolTip::text()) ? QToolTip::text()
+                                                        : QToolTip::text().toHtmlEscaped());
+    const QString text = shown.toPlainText();
+    QVERIFY2(text.startsWith(name.left(10).simplified()), qPrintable(text.left(40)));
+    QVERIFY2(text.endsWith(QStringLiteral("…")), qPrintable(text.right(40)));
     QToolTip::hideText();
 }
 

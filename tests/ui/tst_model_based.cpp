@@ -214,8 +214,16 @@ QString CompareFiles(const QMap<QString, QByteArray> &files)
         if (!saved.open(QIODevice::ReadOnly))
             return QStringLiteral("%1 was not saved").arg(file.key());
         const QByteArray content = saved.readAll();
-        if (content != file.value())
-            return Differs(file.key(), QString::fromUtf8(content), QString::fromUtf8(file.value()));
+        if (content == file.value())
+            continue;
+        // Decoding drops a leading byte order mark; the bytes tell.
+        const QString difference =
+            Differs(file.key(), QString::fromUtf8(content), QString::fromUtf8(file.value()));
+        if (!difference.isEmpty())
+            return difference;
+        return QStringLiteral("%1 begins with bytes %2, expected %3")
+            .arg(file.key(), QString::fromLatin1(content.left(8).toHex(' ')),
+                 QString::fromLatin1(file.value().left(8).toHex(' ')));
     }
     return QString();
 }

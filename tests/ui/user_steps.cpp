@@ -467,7 +467,7 @@ StepOutcome StepPlayer::Play(const Step &step)
     driver_.SettleEvents();
     // After a message box the focus is wherever the window system put it.
     if (!outcome_.boxes.isEmpty() || outcome_.fileDialogs > 0)
-        expected_.SetActive(driver_.WindowActive());
+        expected_.SetActive(driver_.FocusHandedBack());
     return outcome_;
 }
 

@@ -33,10 +33,14 @@ void TypeCharacter(QWidget *target, const QString &character)
 
 } // namespace
 
+// A window manager shows itself by the frame it puts around the window.
 bool WindowDriver::Start()
 {
     window_ = std::make_unique<klingenmass::TKlingenmass>();
-    return ShowActive(*window_);
+    const bool shown = ShowActive(*window_);
+    managed_ = QGuiApplication::platformName() != QLatin1String("offscreen") &&
+               window_->frameGeometry() != window_->geometry();
+    return shown;
 }
 
 bool WindowDriver::Closed() const
@@ -239,6 +243,16 @@ bool WindowDriver::WindowActive() const
 {
     const QWidget *focus = QApplication::focusWidget();
     return focus && focus->window() == window_.get();
+}
+
+// Openbox hands the focus back within a few hundredths of a second, at
+// times a few tenths; without a window manager nobody does.
+bool WindowDriver::FocusHandedBack() const
+{
+    constexpr int kHandOverMs = 3000;
+    if (!managed_)
+        return WindowActive();
+    return QTest::qWaitFor([this] { return WindowActive(); }, kHandOverMs);
 }
 
 QAbstractItemView *WindowDriver::LogView() const

@@ -70,6 +70,9 @@ public:
     // none.
     QString FocusedControl() const;
     bool WindowActive() const;
+    // Whether the window has the keyboard focus once a message window has
+    // closed: a window manager hands it back a moment later, or never.
+    bool FocusHandedBack() const;
     // The log as the user reads it off the grid's item model, rows and
     // columns counted with the header row and the label column: columns 1
     // to 6 of a log row, a column's header, a row's label, the row count.
@@ -92,4 +95,5 @@ public:
 private:
     std::unique_ptr<klingenmass::TKlingenmass> window_;
     bool returnsFocus_ = true;
+    bool managed_ = false;
 };

@@ -284,12 +284,14 @@ for (const [size, viewport] of Object.entries(viewports)) {
                 { behavior: "allow", downloadPath: downloads, browserContextId: context.id });
             await choose(tab, "C1", "Arbach");
             await choose(tab, "C2", "Dolch");
+            await setText(tab, "#ComboBox1", "=1+1");
             await setText(tab, "#ComboBox2", 'Ork; "Grimm"');
             await click(tab, "#Button1");
             await click(tab, "#copy");
+            // A name that would start a formula in a spreadsheet carries an apostrophe.
             assert.equal(await tab.evaluate(() => navigator.clipboard.readText()),
                 "\tWaffe 1\tAT-Mod.\tPA-Mod.\tWaffe 2\tAT-Mod.\tPA-Mod.\n" +
-                '1. Vergleich\tArbach\t0\t0\t"Ork; ""Grimm"""\t5\t6\n');
+                '1. Vergleich\t\'=1+1\t0\t0\t"Ork; ""Grimm"""\t5\t6\n');
             await tab.evaluate(() => navigator.clipboard.writeText(""));
             await tab.focus("#SG1");
             await tab.keyboard.down("Control");
@@ -302,7 +304,7 @@ for (const [size, viewport] of Object.entries(viewports)) {
                 files = await new Promise((done) => setTimeout(() => done(readdirSync(downloads)), 50));
             assert.deepEqual(readFileSync(join(downloads, "klingenmass.csv")),
                 Buffer.from("\uFEFF;Waffe 1;AT-Mod.;PA-Mod.;Waffe 2;AT-Mod.;PA-Mod.\n" +
-                    '1. Vergleich;Arbach;0;0;"Ork; ""Grimm""";5;6\n', "utf8"));
+                    '1. Vergleich;\'=1+1;0;0;"Ork; ""Grimm""";5;6\n', "utf8"));
             rmSync(downloads, { recursive: true, force: true });
             await finish(tab);
         });

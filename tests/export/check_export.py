@@ -1,0 +1,250 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Opens what the log exports in LibreOffice Calc, as a user would.
+
+Runs a session of the real window that logs one comparison per hostile name
+below (both sides get the name) and copies and saves the log, then lets
+LibreOffice Calc (headless) load the copied text, the CSV file and the
+workbook, with the settings that make a spreadsheet most eager: German
+language, formulas evaluated, special numbers detected, and tab and semicolon
+both taken as separators for the CSV. What Calc made of every cell is read
+from its own flat OpenDocument file and compared with what the log shows.
+
+Usage: check_export.py SESSION_PROGRAM
+"""
+
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import xml.etree.ElementTree as ElementTree
+import zipfile
+
+# (name, whether a spreadsheet may guess a number, date or truth value from it
+# in a plain text file)
+HOSTILE_NAMES = [
+    ("=1+1", False),
+    ('=HYPERLINK("http://x";"y")', False),
+    ("=cmd|' /C calc'!A0", False),
+    ("+1", False),
+    ("-1+1", False),
+    ("-Ork", False),
+    ("@SUMME(A1)", False),
+    ("\t=1+1", False),
+    ("\r=1+1", False),
+    ("-3", True),
+    ("007", True),
+    ("1,5", True),
+    ("12.3.2024", True),
+    ("WAHR", True),
+    ("Knüppel des Großvaters", False),
+    ('der "Große"', False),
+    ("Ork;Goblin", False),
+    ("Al\trik", False),
+    ("Zeile\nzwei", False),
+    ("Dolch   ", False),
+    (" =1+1", False),
+    ("ß" * 32767, False),
+    ("=" + "x" * 32766, False),
+]
+FORMULA_STARTS = "=+-@\t\r"
+HEADER = ["", "Waffe 1", "AT-Mod.", "PA-Mod.", "Waffe 2", "AT-Mod.", "PA-Mod."]
+# Arbach against Dolch, both sides' modifiers by the rule: weapon 1's attack 7
+# meets parry 1, weapon 2's attack 2 meets parry 7.
+MODIFIERS = [0, 0, 5, 6]
+# Calc's filter options: separators, quote, UTF-8, first line, no column
+# formats, German, quoted fields not forced to text, special numbers
+# detected, three export-only options, formulas evaluated.
+CSV_OPTIONS = "59/9,34,76,1,,1031,false,true,false,false,false,-1,true"
+CLIPBOARD_OPTIONS = "9,34,76,1,,1031,false,true,false,false,false,-1,true"
+# A column must show at least this many centimetres for each character of its
+# longest line, up to the widest column a spreadsheet allows.
+CM_PER_CHARACTER = 0.15
+WIDEST_COLUMN_CHARACTERS = 255
+
+NS = {
+    "table": "urn:oasis:names:tc:opendocument:xmlns:table:1.0",
+    "text": "urn:oasis:names:tc:opendocument:xmlns:text:1.0",
+    "office": "urn:oasis:names:tc:opendocument:xmlns:office:1.0",
+    "style": "urn:oasis:names:tc:opendocument:xmlns:style:1.0",
+    "fo": "urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0",
+}
+
+
+def q(name):
+    prefix, local = name.split(":")
+    return "{%s}%s" % (NS[prefix], local)
+
+
+def run_session(program, folder):
+    names_file = os.path.join(folder, "names")
+    with open(names_file, "wb") as names:
+        for name, _ in HOSTILE_NAMES:
+            names.write(name.encode("utf-8") + b"\0")
+    env = dict(os.environ, HOME=folder, XDG_CONFIG_HOME=os.path.join(folder, "config"))
+    session = subprocess.run([program, names_file, folder], env=env, capture_output=True, timeout=600)
+    output = session.stdout.decode("utf-8", "replace")
+    if session.returncode != 0 or "box\t" in output:
+        sys.exit("the session failed (%d):\n%s%s" % (session.returncode, output, session.stderr.decode()))
+
+
+def load_in_calc(folder, path, options):
+    """Calc's reading of a file, as its flat OpenDocument file."""
+    out = os.path.join(folder, "calc")
+    command = ["soffice", "--headless", "--norestore",
+               "-env:UserInstallation=file://" + os.path.join(folder, "profile")]
+    if options:
+        command.append("--infilter=Text - txt - csv (StarCalc):" + options)
+    command += ["--convert-to", "fods", "--outdir", out, path]
+    subprocess.run(command, check=True, capture_output=True, timeout=300)
+    stem = os.path.splitext(os.path.basename(path))[0]
+    return ElementTree.parse(os.path.join(out, stem + ".fods")).getroot()
+
+
+def paragraph_text(element):
+    text = element.text or ""
+    for child in element:
+        if child.tag == q("text:s"):
+            text += " " * int(child.get(q("text:c"), "1"))
+        elif child.tag == q("text:tab"):
+            text += "\t"
+        elif child.tag == q("text:line-break"):
+            text += "\n"
+        else:
+            text += paragraph_text(child)
+        text += child.tail or ""
+    return text
+
+
+class Cell:
+    def __init__(self, element):
+        self.formula = element.get(q("table:formula"))
+        self.type = element.get(q("office:value-type"), "empty")
+        self.value = element.get(q("office:value"))
+        self.style = element.get(q("table:style-name"))
+        self.link = element.find(".//" + q("text:a")) is not None
+        self.text = "\n".join(paragraph_text(p) for p in element.findall(q("text:p")))
+
+    def __repr__(self):
+        shown = self.text if len(self.text) <= 40 else self.text[:20] + "…(%d)" % len(self.text)
+        formula = " formula " + self.formula[:40] if self.formula else ""
+        return "%s %r%s" % (self.type, shown, formula)
+
+
+def rows_of(document):
+    table = document.find(".//" + q("table:table"))
+    rows = []
+    for row in table.findall(q("table:table-row")):
+        repeat = int(row.get(q("table:number-rows-repeated"), "1"))
+        cells = []
+        for cell in row.findall(q("table:table-cell")):
+            cells += [Cell(cell)] * int(cell.get(q("table:number-columns-repeated"), "1"))
+        while cells and cells[-1].type == "empty":
+            cells.pop()
+        if cells:
+            rows += [cells] * repeat
+    return rows
+
+
+def csv_reading(name):
+    """The name as a plain text file gives it: a field that would start a
+    formula carries an apostrophe in front, unless it is a whole number; a
+    carriage return comes back as the line break it is."""
+    if name[:1] in FORMULA_STARTS and not re.fullmatch(r"-[0-9]+", name):
+        name = "'" + name
+    return name.replace("\r\n", "\n").replace("\r", "\n")
+
+
+class Check:
+    def __init__(self):
+        self.faults = []
+
+    def expect(self, condition, what):
+        if not condition:
+            self.faults.append(what)
+
+    def rows(self, label, rows, text_file):
+        self.expect(len(rows) == len(HOSTILE_NAMES) + 1,
+                    "%s: %d rows, expected %d" % (label, len(rows), len(HOSTILE_NAMES) + 1))
+        for number, row in enumerate(rows):
+            for column, cell in enumerate(row):
+                where = "%s row %d column %d (%r)" % (label, number, column, cell)
+                self.expect(cell.formula is None and not cell.link, where + ": a formula")
+            self.expect(len(row) == 7, "%s row %d: %d cells, expected 7" % (label, number, len(row)))
+        if not rows:
+            return
+        self.expect([c.text for c in rows[0]] == HEADER, "%s header: %r" % (label, rows[0]))
+        for number, ((name, guessable), row) in enumerate(zip(HOSTILE_NAMES, rows[1:]), start=1):
+            if len(row) != 7:
+                continue
+            where = "%s row %d" % (label, number)
+            self.expect(row[0].type == "string" and row[0].text == "%d. Vergleich" % number,
+                        "%s label: %r" % (where, row[0]))
+            for column in (1, 4):
+                expected = csv_reading(name) if text_file else name
+                cell = row[column]
+                guessed = text_file and guessable and cell.type != "string"
+                self.expect(guessed or (cell.type == "string" and cell.text == expected),
+                            "%s column %d: %r, expected the text %r" % (where, column, cell, expected[:40]))
+            for column, modifier in zip((2, 3, 5, 6), MODIFIERS):
+                cell = row[column]
+                self.expect(cell.type == "float" and float(cell.value) == modifier,
+                            "%s column %d: %r, expected the number %d" % (where, column, cell, modifier))
+
+    def workbook_look(self, document, rows, path):
+        styles = {}
+        for style in document.iter(q("style:style")):
+            styles[style.get(q("style:name"))] = style
+        for cell in rows[0][1:]:
+            text = styles.get(cell.style) and styles[cell.style].find(q("style:text-properties"))
+            self.expect(text is not None and text.get(q("fo:font-weight")) == "bold",
+                        "workbook header %r is not bold" % cell.text)
+        table = document.find(".//" + q("table:table"))
+        widths = []
+        for column in table.findall(q("table:table-column")):
+            properties = styles[column.get(q("table:style-name"))].find(q("style:table-column-properties"))
+            width = properties.get(q("style:column-width"))
+            centimetres = float(width[:-2]) * (2.54 if width.endswith("in") else 1)
+            widths += [centimetres] * int(column.get(q("table:number-columns-repeated"), "1"))
+        for column in range(7):
+            longest = max(max(len(line) for line in row[column].text.split("\n")) for row in rows)
+            needed = min(longest, WIDEST_COLUMN_CHARACTERS) * CM_PER_CHARACTER
+            self.expect(widths[column] >= needed, "workbook column %d is %.2f cm wide, its longest line "
+                        "of %d characters needs %.2f cm" % (column, widths[column], longest, needed))
+        # Calc keeps no view settings when it runs headless; the frozen pane
+        # is read from the workbook itself, where Excel and Calc find it.
+        if not zipfile.is_zipfile(path):
+            self.faults.append("%s is no workbook" % path)
+            return
+        with zipfile.ZipFile(path) as workbook:
+            sheet = workbook.read("xl/worksheets/sheet1.xml").decode()
+        pane = re.search(r"<pane [^>]*>", sheet)
+        self.expect(pane is not None and 'state="frozen"' in pane.group(0) and 'ySplit="1"' in pane.group(0),
+                    "workbook header row is not frozen: %s" % (pane.group(0) if pane else "no pane"))
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    with tempfile.TemporaryDirectory() as folder:
+        run_session(sys.argv[1], folder)
+        check = Check()
+        readings = {}
+        for label, name, options in (("clipboard", "clipboard.txt", CLIPBOARD_OPTIONS),
+                                     ("CSV", "log.csv", CSV_OPTIONS), ("workbook", "log.xlsx", None)):
+            document = load_in_calc(folder, os.path.join(folder, name), options)
+            readings[label] = rows_of(document)
+            check.rows(label, readings[label], options is not None)
+            if options is None and readings[label]:
+                check.workbook_look(document, readings[label], os.path.join(folder, name))
+        for label, rows in readings.items():
+            print("== %s as Calc reads it" % label)
+            for row in rows:
+                print("  " + " | ".join(repr(cell) for cell in row))
+        if check.faults:
+            sys.exit("\n".join(check.faults))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,291 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Saving the log: the save dialog's filter or the name's suffix chooses CSV
+// or workbook, and a save that cannot be completed or is killed halfway
+// leaves the old files whole; one that fails says why in the error box and
+// keeps the program and its log. The failing and killed sessions run in a
+// child process that starts with the signal handling every program gets by
+// default, as the program does when a user starts it.
+
+#include "gui_test_main.h"
+#include "modal_answerer.h"
+#include "window_driver.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStorageInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/resource.h>
+
+#include <csignal>
+
+namespace {
+
+constexpr rlim_t kFileSizeLimit = 4096;
+// Far more than the file-size limit as CSV, and as a workbook too.
+const QString kLongName = QStringLiteral("Alrik ") + QString(32761, QLatin1Char('x'));
+const QByteArray kOldCsv = "alte Liste, die bleiben muss\n";
+const QByteArray kOldWorkbook = "alte Mappe, die bleiben muss\n";
+const QString kWriteFailed =
+    QStringLiteral("Beim Schreiben trat ein Fehler auf (Datenträger voll oder Datei zu groß?)");
+const QString kNotCreated = QStringLiteral("Die Datei lässt sich dort nicht anlegen.");
+const QString kCsvFilter = QStringLiteral("CSV-Dateien (*.csv)");
+const QString kWorkbookFilter = QStringLiteral("Excel-Arbeitsmappe (*.xlsx)");
+const QByteArray kByteOrderMark = "\xEF\xBB\xBF";
+// Every .xlsx file is a zip archive, which starts so.
+const QByteArray kZipStart = "PK\x03\x04";
+
+QByteArray Contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+bool WriteFile(const QString &path, const QByteArray &contents)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
+}
+
+bool Run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    return process.waitForFinished() && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
+// Writes until the disk takes no more.
+void FillDisk(const QString &folder)
+{
+    QFile filler(folder + QStringLiteral("/filler"));
+    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return;
+    const QByteArray block(4096, 'f');
+    while (filler.write(block) == block.size()) {
+    }
+}
+
+} // namespace
+
+class SavingTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void filterOrSuffixChoosesTheFormat_data();
+    void filterOrSuffixChoosesTheFormat();
+    void failedSavesKeepTheOldFilesAndTheLog_data();
+    void failedSavesKeepTheOldFilesAndTheLog();
+    void killedSaveLeavesTheOldFileWhole_data();
+    void killedSaveLeavesTheOldFileWhole();
+
+private:
+    QProcessEnvironment SessionEnvironment() const;
+
+    QTemporaryDir home_;
+    QString folder_;
+    bool mounted_ = false;
+};
+
+void SavingTest::initTestCase()
+{
+    DropOffscreenPlatformNoise();
+    // The save dialog opens in the documents folder and keeps its history in
+    // the user's settings; both are the test's own.
+    qputenv("HOME", home_.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", home_.filePath(QStringLiteral("config")).toLocal8Bit());
+    QVERIFY(QDir(home_.path()).mkpath(QStringLiteral("Documents")));
+    folder_ = home_.filePath(QStringLiteral("Listen"));
+    QFile names(home_.filePath(QStringLiteral("names")));
+    QVERIFY(names.open(QIODevice::WriteOnly));
+    names.write(kLongName.toUtf8() + '\0');
+}
+
+void SavingTest::cleanup()
+{
+    if (mounted_)
+        QVERIFY(Run(QStringLiteral("umount"), {folder_}));
+    mounted_ = false;
+    QDir(folder_).removeRecursively();
+}
+
+QProcessEnvironment SavingTest::SessionEnvironment() const
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home_.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.filePath(QStringLiteral("config")));
+    return environment;
+}
+
+void SavingTest::filterOrSuffixChoosesTheFormat_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("workbook");
+    QTest::newRow("workbook filter, bare name") << kWorkbookFilter << "vergleich"
+                                                << "vergleich.xlsx" << true;
+    QTest::newRow("CSV filter, bare name") << kCsvFilter << "vergleich"
+                                           << "vergleich.csv" << false;
+    QTest::newRow("workbook filter, .csv name") << kWorkbookFilter << "liste.csv"
+                                                << "liste.csv" << false;
+    QTest::newRow("CSV filter, .XLSX name") << kCsvFilter << "mappe.XLSX"
+                                            << "mappe.XLSX" << true;
+}
+
+void SavingTest::filterOrSuffixChoosesTheFormat()
+{
+    QFETCH(QString, filter);
+    QFETCH(QString, typed);
+    QFETCH(QString, file);
+    QFETCH(bool, workbook);
+    QDir documents(home_.filePath(QStringLiteral("Documents")));
+    for (const QString &old : documents.entryList(QDir::Files))
+        QVERIFY(documents.remove(old));
+    ModalAnswerer answerer;
+    WindowDriver driver;
+    QVERIFY(driver.Start());
+    driver.Choose(QStringLiteral("C1"), 2);
+    driver.Click(QStringLiteral("Button1"));
+    answerer.Take();
+
+    answerer.SaveAs(typed, false, filter);
+    QVERIFY(driver.Key(Qt::Key_S, Qt::ControlModifier));
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    const QList<SeenWindow> seen = answerer.Take();
+    QCOMPARE(seen.size(), 1);
+    QVERIFY(seen[0].fileDialog);
+    QCOMPARE(seen[0].fileTypes,
+             (QStringList{kCsvFilter, kWorkbookFilter, QStringLiteral("Alle Dateien (*)")}));
+    QCOMPARE(documents.entryList(QDir::Files), QStringList{file});
+    const QByteArray saved = Contents(documents.filePath(file));
+    QVERIFY2(saved.startsWith(workbook ? kZipStart : kByteOrderMark), saved.left(16).toHex().constData());
+}
+
+void SavingTest::failedSavesKeepTheOldFilesAndTheLog_data()
+{
+    QTest::addColumn<QString>("obstacle");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("file-size limit") << "limit" << kWriteFailed;
+    QTest::newRow("full disk") << "full" << kWriteFailed;
+    QTest::newRow("read-only folder") << "read-only" << kNotCreated;
+}
+
+void SavingTest::failedSavesKeepTheOldFilesAndTheLog()
+{
+    QFETCH(QString, obstacle);
+    QFETCH(QString, reason);
+    QVERIFY(QDir().mkpath(folder_));
+    if (obstacle != QLatin1String("limit")) {
+        mounted_ =
+            Run(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                          QStringLiteral("size=256k"), QStringLiteral("tmpfs"), folder_});
+        if (!mounted_)
+            QSKIP("a disk of its own for the folder needs the right to mount (root)");
+    }
+    const QString csv = folder_ + QStringLiteral("/log.csv");
+    const QString workbook = folder_ + QStringLiteral("/log.xlsx");
+    QVERIFY(WriteFile(csv, kOldCsv));
+    QVERIFY(WriteFile(workbook, kOldWorkbook));
+    if (obstacle == QLatin1String("full")) {
+        FillDisk(folder_);
+        QVERIFY(QStorageInfo(folder_).bytesAvailable() < 4096);
+    } else if (obstacle == QLatin1String("read-only")) {
+        QVERIFY(Run(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("remount,ro"), folder_}));
+    }
+    const QStringList files = QDir(folder_).entryList(QDir::Files);
+
+    QProcess session;
+    session.setProcessEnvironment(SessionEnvironment());
+    const bool limited = obstacle == QLatin1String("limit");
+    session.setChildProcessModifier([limited] {
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        if (limited)
+            limit.rlim_cur = kFileSizeLimit;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    session.start(QStringLiteral(KLINGENMASS_EXPORT_SESSION),
+                  {home_.filePath(QStringLiteral("names")), folder_});
+    QVERIFY(session.waitForFinished(300000));
+    const QString output = QString::fromUtf8(session.readAllStandardOutput());
+    QVERIFY2(session.exitStatus() == QProcess::NormalExit,
+             qPrintable(QStringLiteral("the program was ended by signal %1").arg(session.exitCode())));
+    QCOMPARE(session.exitCode(), 0);
+
+    // Each save first asks whether to replace the old file, then fails.
+    const QString errorBox = QStringLiteral("box\tKlingenmass\t%1\tDie Vergleichsliste konnte nicht als „%2“ "
+                                            "gespeichert werden: %3");
+    const QString critical = QString::number(QMessageBox::Critical);
+    QStringList errors;
+    for (const QString &line : output.split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("box\t")) && line.section(QLatin1Char('\t'), 2, 2) == critical)
+            errors << line;
+    QCOMPARE(errors,
+             (QStringList{errorBox.arg(critical, csv, reason), errorBox.arg(critical, workbook, reason)}));
+    QVERIFY2(output.contains(QStringLiteral("row 1\t") + kLongName + QStringLiteral("\t0\t0\t") + kLongName +
+                             QStringLiteral("\t5\t6\n")),
+             "the log is not kept");
+    QCOMPARE(Contents(csv), kOldCsv);
+    QCOMPARE(Contents(workbook), kOldWorkbook);
+    QStringList left = QDir(folder_).entryList(QDir::Files);
+    left.removeAll(QStringLiteral("clipboard.txt"));
+    QCOMPARE(left, files);
+}
+
+void SavingTest::killedSaveLeavesTheOldFileWhole_data()
+{
+    QTest::addColumn<int>("renames");
+    QTest::addColumn<QString>("killed");
+    QTest::addColumn<QString>("saved");
+    // The session saves the CSV file first, then the workbook.
+    QTest::newRow("CSV file") << 1 << "log.csv" << QString();
+    QTest::newRow("workbook") << 2 << "log.xlsx"
+                              << "log.csv";
+}
+
+// The save is killed at the last moment it could do harm: when the new
+// contents are complete beside the old file, as it is put in its place.
+void SavingTest::killedSaveLeavesTheOldFileWhole()
+{
+    QFETCH(int, renames);
+    QFETCH(QString, killed);
+    QFETCH(QString, saved);
+    if (!Run(QStringLiteral("strace"),
+             {QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("true")}))
+        QSKIP("killing the session at a chosen system call needs strace and the right to trace");
+    QVERIFY(QDir().mkpath(folder_));
+    const QByteArray old = "alte Datei, die bleiben muss\n";
+    QVERIFY(WriteFile(folder_ + QStringLiteral("/log.csv"), old));
+    QVERIFY(WriteFile(folder_ + QStringLiteral("/log.xlsx"), old));
+
+    QProcess session;
+    session.setProcessEnvironment(SessionEnvironment());
+    const QString injection = QStringLiteral("rename,renameat,renameat2:signal=KILL:when=%1").arg(renames);
+    session.start(QStringLiteral("strace"),
+                  {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"),
+                   QStringLiteral("/dev/null"), QStringLiteral("-e"),
+                   QStringLiteral("trace=rename,renameat,renameat2"), QStringLiteral("-e"),
+                   QStringLiteral("inject=") + injection, QStringLiteral(KLINGENMASS_EXPORT_SESSION),
+                   home_.filePath(QStringLiteral("names")), folder_});
+    QVERIFY(session.waitForFinished(300000));
+    QVERIFY2(session.exitStatus() == QProcess::CrashExit || session.exitCode() == 128 + SIGKILL,
+             qPrintable(QStringLiteral("the session was not killed (exit code %1)").arg(session.exitCode())));
+
+    QCOMPARE(Contents(folder_ + QLatin1Char('/') + killed), old);
+    if (!saved.isEmpty())
+        QVERIFY(Contents(folder_ + QLatin1Char('/') + saved).startsWith(kByteOrderMark));
+}
+
+int main(int argc, char *argv[])
+{
+    return RunWindowTests<SavingTest>(argc, argv);
+}
+
+#include "tst_saving.moc"

@@ -220,7 +220,7 @@ describe("Klingenmass im Browser: für alle Nutzer", () => {
         await tab.click("#Button1");
         const message = await answerMessage(tab);
         assert.match(await tab.$eval("#message-detail", (line) => line.innerText), /Attackewert Waffe 2/);
-        assert.equal(message.text, "'zwei' ist kein gültiger Integerwert.");
+        assert.equal(message.text, "'\u2068zwei\u2069' ist kein gültiger Integerwert.");
         assert.equal(await focusedName(tab), "Attackewert Waffe 2");
         const invalid = () => tab.$$eval("[aria-invalid=true]", (boxes) => boxes.map((box) => box.id));
         assert.deepEqual(await invalid(), ["Edit3"]);

@@ -61,6 +61,20 @@ bool MainWindowVisible()
     return false;
 }
 
+// A button's label as the user reads it: the access key is underlined, not
+// marked.
+QString Label(const QAbstractButton *button)
+{
+    return button->text().remove(QLatin1Char('&'));
+}
+
+// A press that opens the next window runs that window's event loop; run from
+// the answering timer, it would keep the timer from answering it.
+template <typename Press> void PressLater(QObject *target, Press press)
+{
+    QTimer::singleShot(0, target, press);
+}
+
 // With the arrow keys in the dialog's list of file types.
 void PickFileType(QWidget *dialog, const QString &type)
 {
@@ -78,6 +92,28 @@ ModalAnswerer::ModalAnswerer()
 {
     connect(&timer_, &QTimer::timeout, this, &ModalAnswerer::AnswerOpenWindow);
     timer_.start(2);
+    qApp->installEventFilter(this);
+}
+
+ModalAnswerer::ModalAnswerer(QStringList script) : ModalAnswerer()
+{
+    script_ = std::move(script);
+}
+
+bool ModalAnswerer::AllGiven() const
+{
+    return (!script_ || script_->isEmpty()) && !QApplication::activeModalWidget();
+}
+
+// A window opened from a timer's slot (a shortcut clicks its button from one)
+// runs its loop inside that timer: the polling timer may not fire there, so a
+// window that appears is also answered from the event queue.
+bool ModalAnswerer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Show && watched->isWidgetType() &&
+        static_cast<QWidget *>(watched)->isModal())
+        QMetaObject::invokeMethod(this, &ModalAnswerer::AnswerOpenWindow, Qt::QueuedConnection);
+    return false;
 }
 
 QList<SeenWindow> ModalAnswerer::Take()
@@ -92,6 +128,10 @@ void ModalAnswerer::AnswerOpenWindow()
         return;
     if (ClosePopupOver(modal))
         return;
+    if (script_) {
+        AnswerFromScript(modal);
+        return;
+    }
     if (auto *box = qobject_cast<QMessageBox *>(modal))
         AnswerMessage(box);
     else if (qobject_cast<QFileDialog *>(modal))
@@ -147,12 +187,12 @@ SeenWindow ModalAnswerer::Seen(QWidget *window) const
         seen.text = box->text();
         seen.icon = box->icon();
         for (const QAbstractButton *button : box->buttons())
-            seen.buttons << button->text();
+            seen.buttons << Label(button);
         return seen;
     }
     seen.fileDialog = true;
     for (const QPushButton *button : window->findChildren<QPushButton *>())
-        seen.buttons << button->text();
+        seen.buttons << Label(button);
     if (const auto *types = window->findChild<QComboBox *>(QStringLiteral("fileTypeCombo")))
         for (int type = 0; type < types->count(); ++type)
             seen.fileTypes << types->itemText(type);
@@ -239,4 +279,53 @@ void ModalAnswerer::AnswerFileDialog(QWidget *dialog)
         else
             QTest::keyClick(name, Qt::Key_Return);
     });
+}
+
+// A window keeps the answer it was given; the save dialog is only typed into
+// on the ticks after it was seen, once it has read its folder.
+void ModalAnswerer::AnswerFromScript(QWidget *modal)
+{
+    if (modal == scriptedWindow_) {
+        if (auto *dialog = qobject_cast<QFileDialog *>(modal))
+            ConfirmScriptedName(dialog);
+        return;
+    }
+    auto *box = qobject_cast<QMessageBox *>(modal);
+    auto *dialog = qobject_cast<QFileDialog *>(modal);
+    if (script_->isEmpty() || (!box && !dialog))
+        return;
+    scriptedWindow_ = modal;
+    scriptedAnswer_ = script_->takeFirst();
+    nameConfirmed_ = false;
+    seen_ << Seen(modal);
+    if (scriptedAnswer_ == kEscape)
+        PressLater(modal, [modal] { QTest::keyClick(modal, Qt::Key_Escape); });
+    else if (box)
+        PressScriptedButton(box, scriptedAnswer_);
+}
+
+void ModalAnswerer::PressScriptedButton(QMessageBox *box, const QString &answer)
+{
+    for (QAbstractButton *button : box->buttons())
+        if (Label(button) == answer) {
+            PressLater(button, [button] { QTest::mouseClick(button, Qt::LeftButton); });
+            return;
+        }
+    qWarning("no button \"%s\" in: %s", qPrintable(answer),
+             qPrintable(Seen(box).buttons.join(QLatin1Char('|'))));
+}
+
+// The dialog fills its name field anew once it has read its folder: the user
+// enters the path, looks at the field and presses Return.
+void ModalAnswerer::ConfirmScriptedName(QFileDialog *dialog)
+{
+    auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    if (!name || nameConfirmed_ || scriptedAnswer_ == kEscape)
+        return;
+    if (name->text() != scriptedAnswer_) {
+        PasteName(name, scriptedAnswer_);
+        return;
+    }
+    nameConfirmed_ = true;
+    PressLater(name, [name] { QTest::keyClick(name, Qt::Key_Return); });
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QList>
 #include <QMessageBox>
 #include <QObject>
@@ -11,12 +12,15 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <optional>
+
 // How the user answers a message window: by mouse on its button, or by
 // keyboard (Return, Space on the focused button, Escape).
 enum class Answer { Mouse, Return, Space, Escape };
 
 // A modal window that appeared, as the user saw it: a message box with its
-// caption, text, icon and buttons, or a save dialog with its caption,
+// caption, text, icon and buttons (as labelled, without the marks of their
+// access keys), or a save dialog with its caption,
 // buttons and the file types its list offers. mainWindowVisible tells whether the program's window was
 // already on the screen behind it.
 struct SeenWindow {
@@ -35,10 +39,20 @@ struct SeenWindow {
 // with OK or its first button; the save dialog by typing a name and
 // confirming. The answer goes to the window that is up; focus afterwards is
 // whatever the window system makes of it.
+//
+// Given a script instead, it answers each modal window with the next of its
+// answers and leaves windows beyond them to the test: a message box by a click
+// on the button with that text (or the Escape key), the save dialog by typing
+// that path and pressing Return (or Escape).
 class ModalAnswerer : public QObject {
     Q_OBJECT
 public:
     ModalAnswerer();
+    explicit ModalAnswerer(QStringList script);
+
+    static inline const QString kEscape = QStringLiteral("Escape");
+    // Every answer of the script is given and no modal window is left up.
+    bool AllGiven() const;
 
     void AnswerWith(Answer answer) { answer_ = answer; }
     // From now on, boxes that offer this button are answered with it; with
@@ -58,8 +72,14 @@ public:
     // focus, though a user could only type into it once it had.
     QString TakeTrouble() { return std::exchange(trouble_, {}); }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void AnswerOpenWindow();
+    void AnswerFromScript(QWidget *modal);
+    void PressScriptedButton(QMessageBox *box, const QString &answer);
+    void ConfirmScriptedName(QFileDialog *dialog);
     bool ClosePopupOver(QWidget *modal);
     bool WaitForFocus(QWidget *window);
     void AnswerMessage(QMessageBox *box);
@@ -76,4 +96,8 @@ private:
     QPointer<QWidget> waitingWindow_;
     QElapsedTimer waiting_;
     QString trouble_;
+    std::optional<QStringList> script_;
+    QPointer<QWidget> scriptedWindow_;
+    QString scriptedAnswer_;
+    bool nameConfirmed_ = false;
 };

@@ -9,10 +9,8 @@
 #include "window_driver.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -33,128 +31,9 @@ namespace {
 const QString kTitle = QStringLiteral("Klingenmass");
 constexpr int kArbach = 2;
 constexpr int kDolch = 15;
-const QString kEscape = QStringLiteral("Escape");
+const QString kEscape = ModalAnswerer::kEscape;
 // Where the window is stored, frame included.
 const QPoint kStoredFrameTopLeft(306, 33);
-
-struct Seen {
-    QString caption;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QStringList buttons;
-};
-
-// Answers each modal window that comes up with the next of the given answers,
-// as a user does: a message box by a click on the button with that text (or
-// the Escape key), the save dialog by typing that path and pressing Return (or
-// Escape).
-class ScriptedAnswers : public QObject {
-public:
-    explicit ScriptedAnswers(QStringList answers) : answers_(std::move(answers))
-    {
-        connect(&timer_, &QTimer::timeout, this, &ScriptedAnswers::AnswerOpenWindow);
-        timer_.start(5);
-        qApp->installEventFilter(this);
-    }
-
-    bool AllGiven() const { return answers_.isEmpty() && !QApplication::activeModalWidget(); }
-    const QList<Seen> &SeenWindows() const { return seen_; }
-
-protected:
-    // A window opened from a timer's slot (a shortcut clicks its button from
-    // one) runs its loop inside that timer: the polling timer may not fire
-    // there, so a window that appears is also answered from the event queue.
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show && watched->isWidgetType() &&
-            static_cast<QWidget *>(watched)->isModal())
-            QMetaObject::invokeMethod(this, &ScriptedAnswers::AnswerOpenWindow, Qt::QueuedConnection);
-        return false;
-    }
-
-private:
-    void AnswerOpenWindow()
-    {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
-            return;
-        if (QWidget *popup = QApplication::activePopupWidget()) {
-            QTest::keyClick(popup, Qt::Key_Escape);
-            return;
-        }
-        if (modal == answered_) {
-            if (auto *dialog = qobject_cast<QFileDialog *>(modal))
-                ConfirmFileName(dialog);
-            return;
-        }
-        if (answers_.isEmpty())
-            return;
-        answered_ = modal;
-        answer_ = answers_.takeFirst();
-        confirmed_ = false;
-        if (auto *box = qobject_cast<QMessageBox *>(modal))
-            AnswerMessage(box);
-        else if (auto *dialog = qobject_cast<QFileDialog *>(modal))
-            AnswerFileDialog(dialog);
-    }
-
-    void AnswerMessage(QMessageBox *box)
-    {
-        Seen seen{box->windowTitle(), box->text(), box->icon(), {}};
-        QAbstractButton *chosen = nullptr;
-        for (QAbstractButton *button : box->buttons()) {
-            const QString text = button->text().remove(QLatin1Char('&'));
-            seen.buttons << text;
-            if (text == answer_)
-                chosen = button;
-        }
-        seen_ << seen;
-        if (answer_ == kEscape)
-            Later(box, [box] { QTest::keyClick(box, Qt::Key_Escape); });
-        else if (chosen)
-            Later(chosen, [chosen] { QTest::mouseClick(chosen, Qt::LeftButton); });
-        else
-            qWarning("no button \"%s\" in: %s", qPrintable(answer_), qPrintable(seen.buttons.join('|')));
-    }
-
-    void AnswerFileDialog(QFileDialog *dialog)
-    {
-        seen_ << Seen{dialog->windowTitle(), {}, QMessageBox::NoIcon, {}};
-        if (answer_ == kEscape)
-            Later(dialog, [dialog] { QTest::keyClick(dialog, Qt::Key_Escape); });
-    }
-
-    // The dialog fills its name field anew once it has read its folder: the
-    // user types the path, closes the offered completions, looks at the field
-    // and presses Return.
-    void ConfirmFileName(QFileDialog *dialog)
-    {
-        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        if (!name || confirmed_)
-            return;
-        if (name->text() != answer_) {
-            QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(name, answer_);
-            return;
-        }
-        confirmed_ = true;
-        Later(name, [name] { QTest::keyClick(name, Qt::Key_Return); });
-    }
-
-    // A press that opens the next window runs that window's event loop; run
-    // from the answering timer, it would keep the timer from answering it.
-    template <typename Press> static void Later(QObject *target, Press press)
-    {
-        QTimer::singleShot(0, target, press);
-    }
-
-    QStringList answers_;
-    QList<Seen> seen_;
-    QTimer timer_;
-    QPointer<QWidget> answered_;
-    QString answer_;
-    bool confirmed_ = false;
-};
 
 QByteArray Contents(const QString &path)
 {
@@ -250,7 +129,7 @@ void DesktopSessionTest::LogComparison() const
 
 void DesktopSessionTest::SaveLogTo(const QString &path)
 {
-    ScriptedAnswers answers{{QFileInfo(path).fileName()}};
+    ModalAnswerer answers{{QFileInfo(path).fileName()}};
     QTest::keyClick(driver_.Grid(), Qt::Key_S, Qt::ControlModifier);
     QTRY_VERIFY(answers.AllGiven());
     QVERIFY(QFile::exists(path));
@@ -339,7 +218,7 @@ void DesktopSessionTest::closingAsksWhileComparisonsAreUnsaved()
     if (answers.endsWith(QStringLiteral("OK")))
         limit.emplace(16);
 
-    ScriptedAnswers answerer(answers);
+    ModalAnswerer answerer(answers);
     if (closes) {
         QApplication::setQuitOnLastWindowClosed(true);
         QTimer::singleShot(0, this, [this, how] { RequestClose(how); });
@@ -359,10 +238,10 @@ void DesktopSessionTest::closingAsksWhileComparisonsAreUnsaved()
     }
     QVERIFY(answerer.AllGiven());
 
-    const QList<Seen> &seen = answerer.SeenWindows();
+    const QList<SeenWindow> seen = answerer.Take();
     QCOMPARE(seen.size(), answers.size());
     if (!answers.isEmpty()) {
-        const Seen &question = seen.first();
+        const SeenWindow &question = seen.first();
         QCOMPARE(question.caption, kTitle);
         QCOMPARE(question.icon, QMessageBox::Warning);
         QVERIFY2(question.text.contains(QStringLiteral("nicht gespeichert")), qPrintable(question.text));
@@ -403,7 +282,7 @@ void DesktopSessionTest::focusComesBackAfterEveryMessage()
     auto *target = window->findChild<QWidget *>(control);
     QVERIFY(target);
     std::unique_ptr<klingenmass::TKlingenmass> started;
-    std::unique_ptr<ScriptedAnswers> answerer;
+    std::unique_ptr<ModalAnswerer> answerer;
     if (what == QLatin1String("replace") || what == QLatin1String("close"))
         LogComparison();
     if (what == QLatin1String("replace")) {
@@ -417,7 +296,7 @@ void DesktopSessionTest::focusComesBackAfterEveryMessage()
         // Started afresh, with nobody handing the window the focus but the
         // window manager.
         driver_.Stop();
-        answerer = std::make_unique<ScriptedAnswers>(QStringList{QStringLiteral("OK")});
+        answerer = std::make_unique<ModalAnswerer>(QStringList{QStringLiteral("OK")});
         started = std::make_unique<klingenmass::TKlingenmass>();
         window = started.get();
         target = window->findChild<QWidget *>(control);
@@ -437,17 +316,17 @@ void DesktopSessionTest::focusComesBackAfterEveryMessage()
                                                                 : QStringLiteral("none"))));
         }
         if (what == QLatin1String("reminder")) {
-            answerer = std::make_unique<ScriptedAnswers>(QStringList{QStringLiteral("OK")});
+            answerer = std::make_unique<ModalAnswerer>(QStringList{QStringLiteral("OK")});
             QTest::keyClick(target, Qt::Key_Space);
         } else if (what == QLatin1String("save cancelled")) {
-            answerer = std::make_unique<ScriptedAnswers>(QStringList{kEscape});
+            answerer = std::make_unique<ModalAnswerer>(QStringList{kEscape});
             QTest::keyClick(target, Qt::Key_S, Qt::ControlModifier);
         } else if (what == QLatin1String("replace")) {
-            answerer = std::make_unique<ScriptedAnswers>(
+            answerer = std::make_unique<ModalAnswerer>(
                 QStringList{QStringLiteral("fokus.csv"), QStringLiteral("Ja")});
             QTest::keyClick(target, Qt::Key_S, Qt::ControlModifier);
         } else if (what == QLatin1String("close")) {
-            answerer = std::make_unique<ScriptedAnswers>(QStringList{kEscape});
+            answerer = std::make_unique<ModalAnswerer>(QStringList{kEscape});
             AskWindowManagerToClose(window);
         }
         if (answerer)

@@ -20,8 +20,8 @@ enum class Answer { Mouse, Return, Space, Escape };
 
 // A modal window that appeared, as the user saw it: a message box with its
 // caption, text, icon and buttons (as labelled, without the marks of their
-// access keys), or a save dialog with its caption,
-// buttons and the file types its list offers. mainWindowVisible tells whether the program's window was
+// access keys), or a save dialog with its caption, buttons and the file types
+// its list offers. mainWindowVisible tells whether the program's window was
 // already on the screen behind it.
 struct SeenWindow {
     bool fileDialog = false;

@@ -57,16 +57,30 @@ QString SideName(const QString &name, const QString &defaultWord, const QString 
     return name == defaultWord ? listText : name;
 }
 
+// A spreadsheet takes a field that starts with "=", "+", "-" or "@", or with
+// a tab or carriage return it skips, for a formula; an apostrophe in front
+// keeps it text. A whole number such as "-3" cannot be a formula.
+QString FormulaSafe(const QString &text)
+{
+    static const QRegularExpression wholeNumber(QStringLiteral("^-?[0-9]+$"));
+    static const QString formulaStarts = QStringLiteral("=+-@\t\r");
+    if (text.isEmpty() || !formulaStarts.contains(text.front()) || wholeNumber.match(text).hasMatch())
+        return text;
+    return QLatin1Char('\'') + text;
+}
+
 // Spreadsheets read a field whole when it is quoted and its quotes doubled.
-// Tab-separated text quotes a field that holds a tab, a line break or a
-// quote; a semicolon file one that holds a semicolon, a line break or a quote.
+// A field is quoted when it holds the separator, a tab, a line break or a
+// quote: some spreadsheets split at tabs and semicolons alike.
 QString Field(const QString &text, QChar separator)
 {
-    const bool plain = !text.contains(separator) && !text.contains(QLatin1Char('\n')) &&
-                       !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('"'));
+    const QString safe = FormulaSafe(text);
+    const bool plain = !safe.contains(separator) && !safe.contains(QLatin1Char('\t')) &&
+                       !safe.contains(QLatin1Char('\n')) && !safe.contains(QLatin1Char('\r')) &&
+                       !safe.contains(QLatin1Char('"'));
     if (plain)
-        return text;
-    QString quoted = text;
+        return safe;
+    QString quoted = safe;
     quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }

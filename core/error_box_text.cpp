@@ -11,4 +11,11 @@ std::string ErrorBoxText(std::string_view message)
     return text;
 }
 
+std::string IsolatedText(std::string_view userText)
+{
+    static constexpr std::string_view firstStrongIsolate = "\u2068";
+    static constexpr std::string_view popDirectionalIsolate = "\u2069";
+    return std::string(firstStrongIsolate).append(userText).append(popDirectionalIsolate);
+}
+
 } // namespace klingenmass

@@ -12,4 +12,9 @@ namespace klingenmass {
 // byte sorts after "." just as the character itself does.
 std::string ErrorBoxText(std::string_view message);
 
+// A user's text inside a message, set apart by Unicode isolates: a
+// right-to-left override or embedding left open in the text ends with it, so
+// the message's own words keep their reading order around it.
+std::string IsolatedText(std::string_view userText);
+
 } // namespace klingenmass

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "modifier_rule.h"
 
+#include "error_box_text.h"
+
 #include <array>
 #include <charconv>
 #include <optional>
@@ -133,7 +135,7 @@ namespace {
 // Built by concatenation: the text is data and never a format string.
 std::string ConversionMessage(std::string_view text)
 {
-    return std::string("'").append(text).append("' ist kein gültiger Integerwert");
+    return std::string("'").append(IsolatedText(text)).append("' ist kein gültiger Integerwert");
 }
 
 } // namespace

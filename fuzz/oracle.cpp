@@ -102,9 +102,10 @@ std::optional<std::int32_t> ExpectedValue(std::string_view text)
 
 std::string ExpectedConversionMessage(std::string_view text)
 {
-    std::string message = "'";
+    // The box's text stands between the isolates U+2068 and U+2069.
+    std::string message = "'\xE2\x81\xA8";
     message += text;
-    message += "' ist kein gültiger Integerwert";
+    message += "\xE2\x81\xA9' ist kein gültiger Integerwert";
     return message;
 }
 

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Renders docs/klingenmass.png, docs/klingenmass-scale2.png and
+# Renders docs/klingenmass.png, docs/klingenmass-scale2.png,
 # docs/klingenmass-log.png (the log after 20 comparisons) on Xvfb with the
-# real X11 platform, and docs/klingenmass-openbox.png (the screen under
-# openbox after 30 quick comparisons). Needs a build with tests (scripts/test.sh makes one).
+# real X11 platform, docs/klingenmass-openbox.png (the screen under openbox
+# after 30 quick comparisons) and docs/klingenmass-close-question.png (the
+# question before closing, under openbox). Needs a build with tests
+# (scripts/test.sh makes one).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tool=build/release/tests/ui/Klingenmass.screenshot
@@ -14,4 +16,7 @@ QT_SCALE_FACTOR=2 xvfb-run -a -s "-screen 0 1600x1600x24" "$tool" docs/klingenma
 xvfb-run -a -s "-screen 0 1600x1600x24" "$tool" docs/klingenmass-log.png 20
 # What the screen shows under a window manager after 30 quick comparisons.
 tests/desktop/with_openbox.sh "$tool" docs/klingenmass-openbox.png 30 schnell
-echo "docs/klingenmass.png docs/klingenmass-scale2.png docs/klingenmass-log.png docs/klingenmass-openbox.png"
+# The question before closing, with the frames openbox draws around it.
+tests/desktop/with_openbox.sh "$tool" docs/klingenmass-close-question.png 3 frage
+echo "docs/klingenmass.png docs/klingenmass-scale2.png docs/klingenmass-log.png docs/klingenmass-openbox.png" \
+    "docs/klingenmass-close-question.png"

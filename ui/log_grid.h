@@ -25,6 +25,10 @@ public:
     LogGrid(QWidget *parent, LogModel &model);
 
     void selectAll() override;
+    // Asks for a file and saves the log as CSV; true once the file is written.
+    bool SaveAs() { return saving_.SaveAs(this); }
+    // Some comparison was written after the last save, or none was saved.
+    bool HasUnsavedRows() const { return saving_.HasUnsavedRows(); }
 
 protected:
     bool event(QEvent *event) override;

@@ -84,9 +84,14 @@ QString SaveWorkbook(const ComparisonLog &log, const QString &path)
 
 LogSaving::LogSaving(const ComparisonLog &log) : log_(log) {}
 
+bool LogSaving::HasUnsavedRows() const
+{
+    return log_.LastWrittenRow() > savedThroughRow_;
+}
+
 // The filter chosen sets the suffix a bare name gets; the suffix the file
 // ends up with chooses the format.
-void LogSaving::SaveAs(QWidget *parent)
+bool LogSaving::SaveAs(QWidget *parent)
 {
     if (lastPath_.isEmpty())
         lastPath_ = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
@@ -102,20 +107,24 @@ void LogSaving::SaveAs(QWidget *parent)
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString &filter) {
         dialog.setDefaultSuffix(filter == kWorkbookFilter ? QStringLiteral("xlsx") : QStringLiteral("csv"));
     });
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
+    if (platform::ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
     lastPath_ = dialog.selectedFiles().first();
-    Save(parent, lastPath_);
+    return Save(parent, lastPath_);
 }
 
-void LogSaving::Save(QWidget *parent, const QString &path) const
+bool LogSaving::Save(QWidget *parent, const QString &path)
 {
+    const std::int64_t lastRow = log_.LastWrittenRow();
     const QString failure = IsWorkbook(path) ? SaveWorkbook(log_, path) : SaveCsv(log_, path);
-    if (failure.isEmpty())
-        return;
+    if (failure.isEmpty()) {
+        savedThroughRow_ = lastRow;
+        return true;
+    }
     platform::ShowErrorBox(parent,
                            QStringLiteral("Die Vergleichsliste konnte nicht als „%1“ gespeichert werden: %2")
-                               .arg(QDir::toNativeSeparators(path), failure));
+                               .arg(platform::Isolated(QDir::toNativeSeparators(path)), failure));
+    return false;
 }
 
 } // namespace klingenmass

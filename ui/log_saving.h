@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 class QWidget;
 
 namespace klingenmass {
@@ -15,13 +17,18 @@ class LogSaving {
 public:
     explicit LogSaving(const ComparisonLog &log);
 
-    void SaveAs(QWidget *parent);
+    // True once the file is written.
+    bool SaveAs(QWidget *parent);
+    // Some comparison was written after the last save, or none was saved.
+    bool HasUnsavedRows() const;
 
 private:
-    void Save(QWidget *parent, const QString &path) const;
+    bool Save(QWidget *parent, const QString &path);
 
     const ComparisonLog &log_;
     QString lastPath_;
+    // Rows are written in rising order: everything up to this row is in a file.
+    std::int64_t savedThroughRow_ = 0;
 };
 
 } // namespace klingenmass

@@ -12,13 +12,16 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSessionManager>
 #include <QShowEvent>
 #include <QStyle>
 
@@ -197,7 +200,8 @@ void TKlingenmass::ExplainControls()
     Button1->setToolTip(QStringLiteral("Berechnet die Modifikatoren beider Waffen und trägt sie in die "
                                        "aktuelle Zeile ein"));
     Button2->setToolTip(QStringLiteral("Öffnet die nächste Zeile für den nächsten Vergleich"));
-    BitBtn1->setToolTip(QStringLiteral("Beendet das Programm (Alt+S); nichts wird gespeichert"));
+    BitBtn1->setToolTip(QStringLiteral(
+        "Beendet das Programm (Alt+S); fragt vorher, wenn Vergleiche noch nicht gespeichert sind"));
 }
 
 void TKlingenmass::ConnectHandlers()
@@ -207,6 +211,7 @@ void TKlingenmass::ConnectHandlers()
     connect(Button1, &QPushButton::clicked, this, platform::Handler(this, &TKlingenmass::Button1Click));
     connect(Button2, &QPushButton::clicked, this, platform::Handler(this, &TKlingenmass::Button2Click));
     connect(BitBtn1, &QPushButton::clicked, this, platform::Handler(this, &TKlingenmass::BitBtn1Click));
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, &TKlingenmass::CommitData);
 }
 
 // The window becomes visible only after the notice is answered.
@@ -298,6 +303,51 @@ void TKlingenmass::Button2Click()
 void TKlingenmass::BitBtn1Click()
 {
     close();
+}
+
+// Every way of closing ends here: the close button, Alt+S, the frame's close
+// box and the window manager's request.
+void TKlingenmass::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+    if (askingBeforeClose_)
+        return;
+    platform::RunHandler(this, [this, event] { event->setAccepted(MayClose()); });
+}
+
+// Comparisons never saved are not thrown away without the user's word.
+bool TKlingenmass::MayClose()
+{
+    if (sessionEnding_ || !SG1->HasUnsavedRows())
+        return true;
+    askingBeforeClose_ = true;
+    const platform::UnsavedLogAnswer answer = platform::AskAboutUnsavedLog(this);
+    askingBeforeClose_ = false;
+    switch (answer) {
+    case platform::UnsavedLogAnswer::Save:
+        return SG1->SaveAs();
+    case platform::UnsavedLogAnswer::Discard:
+        return true;
+    case platform::UnsavedLogAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
+// At logout the question is asked only when the session manager lets the
+// program talk to the user; a "cancel" there cancels the logout. Either way the
+// window then closes without asking again.
+void TKlingenmass::CommitData(QSessionManager &manager)
+{
+    if (SG1->HasUnsavedRows() && !askingBeforeClose_ && manager.allowsInteraction()) {
+        const bool mayEnd = MayClose();
+        manager.release();
+        if (!mayEnd) {
+            manager.cancel();
+            return;
+        }
+    }
+    sessionEnding_ = true;
 }
 
 } // namespace klingenmass

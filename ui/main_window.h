@@ -14,6 +14,7 @@ class QLabel;
 class QMessageBox;
 class QLineEdit;
 class QPushButton;
+class QSessionManager;
 
 namespace klingenmass {
 
@@ -29,6 +30,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void FormCreate();
@@ -44,6 +46,8 @@ private:
     void DescribeForScreenReaders();
     void ExplainControls();
     void ShowWeaponValues(const WeaponList &list, QLineEdit *attackBox, QLineEdit *parryBox);
+    bool MayClose();
+    void CommitData(QSessionManager &manager);
 
     // The start-up notice goes up before any control is made: the user reads
     // it while the window is built, and FormCreate waits for the answer.
@@ -88,6 +92,12 @@ private:
     QComboBox *const ComboBox2;
 
     bool activated_ = false;
+    // The question about unsaved comparisons is up; a second way of closing
+    // meanwhile asks nothing more.
+    bool askingBeforeClose_ = false;
+    // The desktop session ends: the window closes without a question, which
+    // nobody would be there to answer.
+    bool sessionEnding_ = false;
 };
 
 } // namespace klingenmass

@@ -6,6 +6,9 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
 
 namespace klingenmass::platform {
 
@@ -27,7 +30,7 @@ void ShowBox(QWidget *parent, QMessageBox::Icon icon, const QString &text)
 {
     QMessageBox box(icon, ProgramTitle(), text, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
-    box.exec();
+    ExecModal(box);
 }
 
 } // namespace
@@ -40,6 +43,50 @@ void ShowMessage(QWidget *parent, const QString &text)
 void ShowErrorBox(QWidget *parent, const QString &message)
 {
     ShowBox(parent, QMessageBox::Critical, QString::fromStdString(ErrorBoxText(message.toStdString())));
+}
+
+QString Isolated(const QString &userText)
+{
+    return QString::fromStdString(IsolatedText(userText.toStdString()));
+}
+
+int ExecModal(QDialog &dialog)
+{
+    const QPointer<QWidget> window = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
+    const int result = dialog.exec();
+    if (window && window->isVisible() && !QCoreApplication::closingDown()) {
+        window->activateWindow();
+        // The window system learns of the dialog's end and of the request in
+        // turn; once the loop has taken in both, the window asks again if
+        // the focus went elsewhere meanwhile.
+        QTimer::singleShot(0, window, [window] {
+            if (window && window->isVisible() && !window->isActiveWindow())
+                window->activateWindow();
+        });
+    }
+    return result;
+}
+
+UnsavedLogAnswer AskAboutUnsavedLog(QWidget *parent)
+{
+    QMessageBox box(
+        QMessageBox::Warning, ProgramTitle(),
+        QStringLiteral("Die Vergleichsliste enthält Vergleiche, die noch nicht gespeichert sind.\n\n"
+                       "Vor dem Schließen speichern?"),
+        QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton *save = box.addButton(QStringLiteral("&Speichern …"), QMessageBox::AcceptRole);
+    QPushButton *discard =
+        box.addButton(QStringLiteral("&Ohne Speichern schließen"), QMessageBox::DestructiveRole);
+    QPushButton *cancel = box.addButton(QStringLiteral("&Abbrechen"), QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
+    ExecModal(box);
+    if (box.clickedButton() == save)
+        return UnsavedLogAnswer::Save;
+    if (box.clickedButton() == discard)
+        return UnsavedLogAnswer::Discard;
+    return UnsavedLogAnswer::Cancel;
 }
 
 } // namespace klingenmass::platform

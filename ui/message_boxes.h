@@ -6,6 +6,7 @@
 
 #include <QString>
 
+class QDialog;
 class QWidget;
 
 namespace klingenmass::platform {
@@ -20,5 +21,18 @@ void ShowMessage(QWidget *parent, const QString &text);
 
 // The error box, its message ended as the core's ErrorBoxText() ends it.
 void ShowErrorBox(QWidget *parent, const QString &message);
+
+// A user's text (a typed name, a chosen path) inside a message, set apart so
+// that its writing direction cannot turn the message's own words around.
+QString Isolated(const QString &userText);
+
+// Runs a dialog modally. When it is gone, its window takes the keyboard focus
+// back, on the control that had it: some window managers hand it nowhere
+// once a dialog and the question above it close together.
+int ExecModal(QDialog &dialog);
+
+// Asked before the window closes with comparisons that were never saved.
+enum class UnsavedLogAnswer { Save, Discard, Cancel };
+UnsavedLogAnswer AskAboutUnsavedLog(QWidget *parent);
 
 } // namespace klingenmass::platform

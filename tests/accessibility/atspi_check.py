@@ -43,7 +43,8 @@ LOG_COLUMN_HEADERS = ["Waffe 1", "AT-Mod. Waffe 1", "PA-Mod. Waffe 1",
                       "Waffe 2", "AT-Mod. Waffe 2", "PA-Mod. Waffe 2"]
 
 REMINDER = 'Drücken Sie die Taste "Neuer Vergleich"'
-CONVERSION_ERROR = "'x7' ist kein gültiger Integerwert."
+# The typed text stands between the Unicode isolates U+2068 and U+2069.
+CONVERSION_ERROR = "'\u2068x7\u2069' ist kein gültiger Integerwert."
 
 # Names the program's source gives its controls; a screen reader must never
 # read one of them.
@@ -131,9 +132,9 @@ def press(window, name):
     raise SystemExit("FAIL: no button '%s' to press" % name)
 
 
-def read_message(expected_text, what, alone=False):
+def read_message(expected_text, what, alone=False, answer="OK"):
     """A message window is announced as an alert with the program's title,
-    and its text is there to be read; OK dismisses it."""
+    and its text is there to be read; the answer's button dismisses it."""
     alert = wait_for(lambda: top_level("alert"), what)
     if alone and top_level("frame") is not None:
         fail("%s: the main window is already shown behind it" % what)
@@ -143,7 +144,7 @@ def read_message(expected_text, what, alone=False):
         fail("%s: caption %r, expected %r" % (what, alert.name, PROGRAM_TITLE))
     if not any(expected_text(text) for text in texts):
         fail("%s: no text a screen reader reads matches; texts: %r" % (what, texts))
-    press(alert, "OK")
+    press(alert, answer)
     wait_for(lambda: top_level("alert") is None, what + " closed")
 
 
@@ -244,7 +245,9 @@ def main():
         press(frame, "Berechne")
         read_message(lambda text: text == CONVERSION_ERROR, "conversion error")
 
+        # The log holds a comparison that was never saved: closing asks first.
         press(frame, "Schließen")
+        read_message(lambda text: "nicht gespeichert" in text, "close question", answer="Ohne Speichern schließen")
         if process.wait(timeout=30) != 0:
             fail("program ended with exit code %d" % process.returncode)
     finally:

@@ -136,14 +136,16 @@ TEST_P(InvalidValueTest, reportsTheFirstInvalidBoxAndSpendsTheRowUnwritten)
     EXPECT_EQ(log.Compute(Typed("1", "1", "1", "1")).Outcome, ComputeOutcome::NotArmed);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, InvalidValueTest,
-    testing::Values(
-        InvalidCase{"firstBox", Typed("x", "y", "1", "1"), "'x' ist kein gültiger Integerwert"},
-        InvalidCase{"lastBox", Typed("1", "1", "1", "1.5"), "'1.5' ist kein gültiger Integerwert"},
-        InvalidCase{"blankKeptInQuote", Typed("1", " x", "1", "1"), "' x' ist kein gültiger Integerwert"},
-        InvalidCase{"empty", Typed("1", "1", "", "1"), "'' ist kein gültiger Integerwert"}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Values, InvalidValueTest,
+                         testing::Values(InvalidCase{"firstBox", Typed("x", "y", "1", "1"),
+                                                     "'\u2068x\u2069' ist kein gültiger Integerwert"},
+                                         InvalidCase{"lastBox", Typed("1", "1", "1", "1.5"),
+                                                     "'\u20681.5\u2069' ist kein gültiger Integerwert"},
+                                         InvalidCase{"blankKeptInQuote", Typed("1", " x", "1", "1"),
+                                                     "'\u2068 x\u2069' ist kein gültiger Integerwert"},
+                                         InvalidCase{"empty", Typed("1", "1", "", "1"),
+                                                     "'\u2068\u2069' ist kein gültiger Integerwert"}),
+                         CaseName());
 
 TEST(ComparisonLog, remindsOnASecondPressAndLeavesTheRow)
 {

@@ -90,7 +90,7 @@ TEST_P(ParseValueTextRejects, throwsConversionErrorQuotingTheWholeText)
         ParseValueText(text);
         FAIL() << "accepted \"" << text << '"';
     } catch (const ConversionError &error) {
-        EXPECT_EQ(std::string(error.what()), "'" + text + "' ist kein gültiger Integerwert");
+        EXPECT_EQ(std::string(error.what()), "'\u2068" + text + "\u2069' ist kein gültiger Integerwert");
     }
 }
 
@@ -114,7 +114,7 @@ TEST(ParseValueTextMessage, keepsATextWithNulInFull)
         ParseValueText(text);
         FAIL() << "accepted a text with a NUL character";
     } catch (const ConversionError &error) {
-        EXPECT_EQ(error.Message(), "'" + text + "' ist kein gültiger Integerwert");
+        EXPECT_EQ(error.Message(), "'\u2068" + text + "\u2069' ist kein gültiger Integerwert");
     }
 }
 

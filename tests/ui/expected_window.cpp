@@ -236,8 +236,8 @@ std::optional<ExpectedBox> ExpectedWindow::Compute()
     for (std::size_t box = 0; box < numbers.size(); ++box) {
         const std::optional<qint64> number = ValueOf(values_[box]);
         if (!number)
-            return ExpectedBox{QLatin1Char('\'') + values_[box] +
-                                   QStringLiteral("' ist kein gültiger Integerwert."),
+            return ExpectedBox{QStringLiteral("'\u2068") + values_[box] +
+                                   QStringLiteral("\u2069' ist kein gültiger Integerwert."),
                                QMessageBox::Critical};
         numbers[box] = *number;
     }

@@ -120,6 +120,9 @@ public:
     void SetClipboard(const QString &text) { clipboard_ = text; }
     void Copy(const LogSelection &selection);
     QByteArray SavedFile() const;
+    // Closing asks first while a row was written after the last save.
+    void Saved() { savedThrough_ = LastRowWithData(); }
+    bool Unsaved() const { return LastRowWithData() > savedThrough_; }
 
 private:
     struct WeaponList {
@@ -143,4 +146,5 @@ private:
     std::optional<int> writtenRow_;
     QList<std::array<QString, kLogColumns>> rows_;
     QString clipboard_;
+    int savedThrough_ = 0;
 };

@@ -164,6 +164,14 @@ void ModalAnswerer::AnswerMessage(QMessageBox *box)
     if (answer_ != Answer::Mouse && WaitForFocus(box))
         return;
     seen_ << Seen(box);
+    // A box with three buttons asks what to do with unsaved comparisons
+    // before closing: the user closes without saving.
+    if (box->buttons().size() == 3) {
+        for (QAbstractButton *button : box->buttons())
+            if (box->buttonRole(button) == QMessageBox::DestructiveRole)
+                PressButton(box, button, answer_ == Answer::Mouse ? Answer::Mouse : Answer::Space);
+        return;
+    }
     if (QAbstractButton *preferred =
             preferred_ != QMessageBox::NoButton ? box->button(preferred_) : nullptr) {
         PressButton(box, preferred, answer_ == Answer::Mouse ? Answer::Mouse : Answer::Space);

@@ -2,8 +2,10 @@
 // Logs a few comparisons (three, or as many as asked for) as a user would and
 // saves a picture of the window, for the README and the desktop metadata.
 // With "schnell", the comparisons come as fast as a player clicks at the
-// table, and the picture is what the X server shows, window frame included.
-// scripts/screenshots.sh runs it on Xvfb, alone and under openbox.
+// table, and the picture is what the X server shows, window frame included;
+// with "frage", the picture is the whole screen while the question before
+// closing is up. scripts/screenshots.sh runs it on Xvfb, alone and under
+// openbox.
 #include "modal_answerer.h"
 #include "platform.h"
 #include "window_driver.h"
@@ -11,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEventLoop>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
@@ -18,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <memory>
 
 namespace {
 
@@ -77,19 +81,43 @@ QPixmap OnScreen(const QWidget &window)
     return window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
 }
 
+// The screen as the X server holds it, window frames included, once the
+// question has the focus; the question is then cancelled.
+bool SaveCloseQuestion(const WindowDriver &driver, const QString &path)
+{
+    bool saved = false;
+    int ticksActive = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        // One more tick after it took the focus, for the frame to show it.
+        if (!box || !box->isActiveWindow() || ++ticksActive < 2)
+            return;
+        poll.stop();
+        saved = box->screen()->grabWindow(0).save(path);
+        box->reject();
+    });
+    poll.start(50);
+    driver.Click("BitBtn1");
+    return saved;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    const bool quickly = argc == 4 && QByteArray(argv[3]) == "schnell";
+    const QByteArray mode = argc == 4 ? QByteArray(argv[3]) : QByteArray();
+    const bool quickly = mode == "schnell";
+    const bool question = mode == "frage";
     const int comparisons = argc >= 3 ? std::atoi(argv[2]) : static_cast<int>(std::size(kSamples));
-    if (argc < 2 || argc > 4 || comparisons < 1 || (argc == 4 && !quickly)) {
-        std::fputs("Aufruf: Klingenmass.screenshot BILD.png [VERGLEICHE [schnell]]\n", stderr);
+    if (argc < 2 || argc > 4 || comparisons < 1 || (argc == 4 && !quickly && !question)) {
+        std::fputs("Aufruf: Klingenmass.screenshot BILD.png [VERGLEICHE [schnell|frage]]\n", stderr);
         return 2;
     }
     klingenmass::platform::PrepareApplication(application);
-    ModalAnswerer answerer;
+    const QString path = QString::fromLocal8Bit(argv[1]);
+    auto answerer = std::make_unique<ModalAnswerer>();
     WindowDriver driver;
     if (!driver.Start())
         return 1;
@@ -97,6 +125,10 @@ int main(int argc, char *argv[])
         ClickQuickly(driver, comparisons);
     else
         LogSampleComparisons(driver, comparisons);
+    if (question) {
+        answerer.reset();
+        return SaveCloseQuestion(driver, path) ? 0 : 1;
+    }
     const QPixmap picture = quickly ? OnScreen(*driver.Window()) : driver.Window()->grab();
-    return picture.save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
+    return picture.save(path) ? 0 : 1;
 }

@@ -41,7 +41,7 @@ QString Repeated(const QString &piece, qsizetype size)
 
 QString ConversionMessage(const QString &text)
 {
-    return QLatin1Char('\'') + text + QStringLiteral("' ist kein gültiger Integerwert.");
+    return QStringLiteral("'\u2068") + text + QStringLiteral("\u2069' ist kein gültiger Integerwert.");
 }
 
 qint64 ResidentBytes()

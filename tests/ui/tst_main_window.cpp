@@ -247,16 +247,18 @@ void MainWindowTest::reportsTheFirstInvalidValue_data()
     QTest::addColumn<QStringList>("values");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("letter") << QStringList{"1", "x", "1.5", "2"} << "'x' ist kein gültiger Integerwert.";
+    QTest::newRow("letter") << QStringList{"1", "x", "1.5", "2"}
+                            << "'\u2068x\u2069' ist kein gültiger Integerwert.";
     QTest::newRow("leading blank quoted")
-        << QStringList{" x", "1", "1", "1"} << "' x' ist kein gültiger Integerwert.";
+        << QStringList{" x", "1", "1", "1"} << "'\u2068 x\u2069' ist kein gültiger Integerwert.";
     QTest::newRow("trailing blank") << QStringList{"1", "1", "12 ", "1"}
-                                    << "'12 ' ist kein gültiger Integerwert.";
-    QTest::newRow("emptied box") << QStringList{"1", "1", "1", ""} << "'' ist kein gültiger Integerwert.";
+                                    << "'\u206812 \u2069' ist kein gültiger Integerwert.";
+    QTest::newRow("emptied box") << QStringList{"1", "1", "1", ""}
+                                 << "'\u2068\u2069' ist kein gültiger Integerwert.";
     QTest::newRow("format directives are plain text")
-        << QStringList{"%s%n%x", "1", "1", "1"} << "'%s%n%x' ist kein gültiger Integerwert.";
+        << QStringList{"%s%n%x", "1", "1", "1"} << "'\u2068%s%n%x\u2069' ist kein gültiger Integerwert.";
     QTest::newRow("beyond 32 bits") << QStringList{"2147483648", "1", "1", "1"}
-                                    << "'2147483648' ist kein gültiger Integerwert.";
+                                    << "'\u20682147483648\u2069' ist kein gültiger Integerwert.";
 }
 
 void MainWindowTest::reportsTheFirstInvalidValue()
@@ -500,11 +502,13 @@ void MainWindowTest::closingEndsWithoutQuestion_data()
 }
 
 // Run as the program runs: the event loop must end by itself, with exit code
-// 0, once the window is closed with comparisons in the log.
+// 0, once the window is closed with no comparison written (rows moved past
+// hold nothing to lose).
 void MainWindowTest::closingEndsWithoutQuestion()
 {
     QFETCH(QString, how);
-    Click("Button1");
+    Click("Button2");
+    Click("Button2");
     QApplication::setQuitOnLastWindowClosed(true);
     QTimer::singleShot(0, this, [this, how] {
         auto *close = Control<QPushButton>("BitBtn1");

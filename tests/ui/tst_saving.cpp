@@ -219,9 +219,10 @@ void SavingTest::failedSavesKeepTheOldFilesAndTheLog()
              qPrintable(QStringLiteral("the program was ended by signal %1").arg(session.exitCode())));
     QCOMPARE(session.exitCode(), 0);
 
-    // Each save first asks whether to replace the old file, then fails.
-    const QString errorBox = QStringLiteral("box\tKlingenmass\t%1\tDie Vergleichsliste konnte nicht als „%2“ "
-                                            "gespeichert werden: %3");
+    // Each save first asks whether to replace the old file, then fails. The
+    // path stands between the isolates U+2068 and U+2069.
+    const QString errorBox = QStringLiteral("box\tKlingenmass\t%1\tDie Vergleichsliste konnte nicht als "
+                                            "„\u2068%2\u2069“ gespeichert werden: %3");
     const QString critical = QString::number(QMessageBox::Critical);
     QStringList errors;
     for (const QString &line : output.split(QLatin1Char('\n')))

@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QHeaderView>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 
@@ -726,7 +727,7 @@ void StepPlayer::PressFocusedButton(const Step &step)
     else if (focus == Control::Button2)
         expected_.NewComparison();
     else
-        outcome_.closed = true;
+        ExpectClosing();
 }
 
 namespace {
@@ -853,8 +854,10 @@ void StepPlayer::Save(const Step &step)
     outcome_.fileDialogs = 1;
     if (exists)
         outcome_.boxes << ExpectedBox{QString(), QMessageBox::Warning, false, true};
-    if (!exists || step.replace)
+    if (!exists || step.replace) {
         files_[path] = expected_.SavedFile();
+        expected_.Saved();
+    }
 }
 
 void StepPlayer::Close(const Step &step)
@@ -862,9 +865,25 @@ void StepPlayer::Close(const Step &step)
     if (step.altS) {
         if (!expected_.Active())
             return;
+        // The shortcut clicks the button a moment after the key: the step
+        // ends once it has.
+        QSignalSpy clicked(driver_.Control<QAbstractButton>(ControlName(Control::BitBtn1)),
+                           &QAbstractButton::clicked);
         driver_.Key(Qt::Key_S, Qt::AltModifier);
+        if (clicked.isEmpty())
+            clicked.wait(5000);
     } else {
         driver_.Click(ControlName(Control::BitBtn1));
+        expected_.Click(Control::BitBtn1);
     }
+    ExpectClosing();
+}
+
+// With comparisons written since the last save, closing asks first; the
+// answerer closes without saving ("Ohne Speichern schließen").
+void StepPlayer::ExpectClosing()
+{
+    if (expected_.Unsaved())
+        outcome_.boxes << ExpectedBox{QString(), QMessageBox::Warning, false, false};
     outcome_.closed = true;
 }

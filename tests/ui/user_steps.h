@@ -124,6 +124,7 @@ private:
     void Copy(const Step &step);
     void Save(const Step &step);
     void Close(const Step &step);
+    void ExpectClosing();
 
     int ChosenOrGiven(int list, const Step &step) const;
     void CheckPopup(int list);

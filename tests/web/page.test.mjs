@@ -129,7 +129,7 @@ for (const [size, viewport] of Object.entries(viewports)) {
             await setText(tab, "#Edit4", "1.5");
             await click(tab, "#Button1");
             assert.deepEqual(await answerMessage(tab), {
-                caption: "Klingenmass", text: "' x' ist kein gültiger Integerwert.", errorIcon: true, buttons: ["OK"],
+                caption: "Klingenmass", text: "'\u2068 x\u2069' ist kein gültiger Integerwert.", errorIcon: true, buttons: ["OK"],
             });
             assert.deepEqual(await rowTexts(tab, 1), [label(1), "", "", "", "", "", ""]);
             await setText(tab, "#Edit2", "4");
@@ -137,7 +137,7 @@ for (const [size, viewport] of Object.entries(viewports)) {
             assert.equal((await answerMessage(tab)).text, REMINDER);
             await click(tab, "#Button2");
             await click(tab, "#Button1");
-            assert.equal((await answerMessage(tab)).text, "'1.5' ist kein gültiger Integerwert.");
+            assert.equal((await answerMessage(tab)).text, "'\u20681.5\u2069' ist kein gültiger Integerwert.");
             await click(tab, "#Button2");
             await setText(tab, "#Edit4", "$a");
             await click(tab, "#Button1");

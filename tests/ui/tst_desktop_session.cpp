@@ -1,0 +1,502 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window on a desktop with a window manager (run under openbox): closing
+// never throws comparisons away unasked, the keyboard focus comes back after
+// every message and dialog, and the whole frame lies on the screen.
+
+#include "gui_test_main.h"
+#include "modal_answerer.h"
+#include "window_driver.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <sys/resource.h>
+#include <xcb/xcb.h>
+
+#include <csignal>
+#include <optional>
+
+namespace {
+
+const QString kTitle = QStringLiteral("Klingenmass");
+constexpr int kArbach = 2;
+constexpr int kDolch = 15;
+const QString kEscape = QStringLiteral("Escape");
+// Where the window is stored, frame included.
+const QPoint kStoredFrameTopLeft(306, 33);
+
+struct Seen {
+    QString caption;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList buttons;
+};
+
+// Answers each modal window that comes up with the next of the given answers,
+// as a user does: a message box by a click on the button with that text (or
+// the Escape key), the save dialog by typing that path and pressing Return (or
+// Escape).
+class ScriptedAnswers : public QObject {
+public:
+    explicit ScriptedAnswers(QStringList answers) : answers_(std::move(answers))
+    {
+        connect(&timer_, &QTimer::timeout, this, &ScriptedAnswers::AnswerOpenWindow);
+        timer_.start(5);
+        qApp->installEventFilter(this);
+    }
+
+    bool AllGiven() const { return answers_.isEmpty() && !QApplication::activeModalWidget(); }
+    const QList<Seen> &SeenWindows() const { return seen_; }
+
+protected:
+    // A window opened from a timer's slot (a shortcut clicks its button from
+    // one) runs its loop inside that timer: the polling timer may not fire
+    // there, so a window that appears is also answered from the event queue.
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType() &&
+            static_cast<QWidget *>(watched)->isModal())
+            QMetaObject::invokeMethod(this, &ScriptedAnswers::AnswerOpenWindow, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void AnswerOpenWindow()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        if (QWidget *popup = QApplication::activePopupWidget()) {
+            QTest::keyClick(popup, Qt::Key_Escape);
+            return;
+        }
+        if (modal == answered_) {
+            if (auto *dialog = qobject_cast<QFileDialog *>(modal))
+                ConfirmFileName(dialog);
+            return;
+        }
+        if (answers_.isEmpty())
+            return;
+        answered_ = modal;
+        answer_ = answers_.takeFirst();
+        confirmed_ = false;
+        if (auto *box = qobject_cast<QMessageBox *>(modal))
+            AnswerMessage(box);
+        else if (auto *dialog = qobject_cast<QFileDialog *>(modal))
+            AnswerFileDialog(dialog);
+    }
+
+    void AnswerMessage(QMessageBox *box)
+    {
+        Seen seen{box->windowTitle(), box->text(), box->icon(), {}};
+        QAbstractButton *chosen = nullptr;
+        for (QAbstractButton *button : box->buttons()) {
+            const QString text = button->text().remove(QLatin1Char('&'));
+            seen.buttons << text;
+            if (text == answer_)
+                chosen = button;
+        }
+        seen_ << seen;
+        if (answer_ == kEscape)
+            Later(box, [box] { QTest::keyClick(box, Qt::Key_Escape); });
+        else if (chosen)
+            Later(chosen, [chosen] { QTest::mouseClick(chosen, Qt::LeftButton); });
+        else
+            qWarning("no button \"%s\" in: %s", qPrintable(answer_), qPrintable(seen.buttons.join('|')));
+    }
+
+    void AnswerFileDialog(QFileDialog *dialog)
+    {
+        seen_ << Seen{dialog->windowTitle(), {}, QMessageBox::NoIcon, {}};
+        if (answer_ == kEscape)
+            Later(dialog, [dialog] { QTest::keyClick(dialog, Qt::Key_Escape); });
+    }
+
+    // The dialog fills its name field anew once it has read its folder: the
+    // user types the path, closes the offered completions, looks at the field
+    // and presses Return.
+    void ConfirmFileName(QFileDialog *dialog)
+    {
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (!name || confirmed_)
+            return;
+        if (name->text() != answer_) {
+            QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(name, answer_);
+            return;
+        }
+        confirmed_ = true;
+        Later(name, [name] { QTest::keyClick(name, Qt::Key_Return); });
+    }
+
+    // A press that opens the next window runs that window's event loop; run
+    // from the answering timer, it would keep the timer from answering it.
+    template <typename Press> static void Later(QObject *target, Press press)
+    {
+        QTimer::singleShot(0, target, press);
+    }
+
+    QStringList answers_;
+    QList<Seen> seen_;
+    QTimer timer_;
+    QPointer<QWidget> answered_;
+    QString answer_;
+    bool confirmed_ = false;
+};
+
+// A file-size limit makes every write past a few bytes fail, even for root;
+// the signal it raises is the program's to handle, not this test's concern.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limit = previous_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &previous_); }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit previous_{};
+};
+
+QByteArray Contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// What a pager or task bar sends, and what the frame's close button does:
+// the window manager is asked to close the window and asks the program.
+void AskWindowManagerToClose(QWidget *window)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    QVERIFY(x11);
+    xcb_connection_t *connection = x11->connection();
+    const QByteArray name("_NET_CLOSE_WINDOW");
+    const xcb_intern_atom_cookie_t cookie =
+        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.constData());
+    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(connection, cookie, nullptr);
+    QVERIFY(atom);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = static_cast<xcb_window_t>(window->winId());
+    request.type = atom->atom;
+    request.data.data32[0] = XCB_CURRENT_TIME;
+    request.data.data32[1] = 2; // on the user's behalf
+    std::free(atom);
+    xcb_send_event(connection, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char *>(&request));
+    xcb_flush(connection);
+}
+
+} // namespace
+
+class DesktopSessionTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void closingAsksWhileComparisonsAreUnsaved_data();
+    void closingAsksWhileComparisonsAreUnsaved();
+    void focusComesBackAfterEveryMessage_data();
+    void focusComesBackAfterEveryMessage();
+    void frameLiesOnTheScreen();
+
+private:
+    void LogComparison() const;
+    void SaveLogTo(const QString &path);
+    void RequestClose(const QString &how);
+    QWidget *FocusedControl() const;
+
+    WindowDriver driver_;
+    QTemporaryDir folder_;
+    QString documents_;
+};
+
+void DesktopSessionTest::initTestCase()
+{
+    DropOffscreenPlatformNoise();
+    // The file dialog keeps its history in the user's settings: the test's own.
+    qputenv("HOME", folder_.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", folder_.filePath(QStringLiteral("config")).toLocal8Bit());
+    // The save dialog opens in the documents folder; the names typed are
+    // taken there.
+    QVERIFY(QDir(folder_.path()).mkpath(QStringLiteral("Documents")));
+    documents_ = folder_.filePath(QStringLiteral("Documents"));
+}
+
+// The start-up notice is answered; every later message is the test's own to answer.
+void DesktopSessionTest::init()
+{
+    auto notices = std::make_unique<ModalAnswerer>();
+    QVERIFY(driver_.Start());
+}
+
+void DesktopSessionTest::cleanup()
+{
+    driver_.Stop();
+}
+
+void DesktopSessionTest::LogComparison() const
+{
+    driver_.Choose("C1", kArbach);
+    driver_.Choose("C2", kDolch);
+    driver_.Click("Button1");
+    driver_.Click("Button2");
+}
+
+void DesktopSessionTest::SaveLogTo(const QString &path)
+{
+    ScriptedAnswers answers{{QFileInfo(path).fileName()}};
+    QTest::keyClick(driver_.Grid(), Qt::Key_S, Qt::ControlModifier);
+    QTRY_VERIFY(answers.AllGiven());
+    QVERIFY(QFile::exists(path));
+    // Typing into the dialog's name field can leave its completion list to
+    // open as the dialog goes; the user closes it and clicks into the window.
+    WindowDriver::CloseOpenPopup();
+    QVERIFY(ShowActive(*driver_.Window()));
+}
+
+void DesktopSessionTest::RequestClose(const QString &how)
+{
+    auto *close = driver_.Control<QPushButton>("BitBtn1");
+    if (how == QLatin1String("Alt+S"))
+        QTest::keyClick(driver_.Control<QLineEdit>("Edit2"), Qt::Key_S, Qt::AltModifier);
+    else if (how == QLatin1String("Schließen"))
+        QTest::mouseClick(close, Qt::LeftButton);
+    else
+        AskWindowManagerToClose(driver_.Window());
+}
+
+QWidget *DesktopSessionTest::FocusedControl() const
+{
+    QWidget *focus = QApplication::focusWidget();
+    while (focus && focus->parentWidget() && !focus->objectName().contains(QRegularExpression("^[A-Z]")))
+        focus = focus->parentWidget();
+    return focus;
+}
+
+void DesktopSessionTest::closingAsksWhileComparisonsAreUnsaved_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("written");
+    QTest::addColumn<int>("savedAfter");
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<int>("savedRows");
+
+    const QString save = QStringLiteral("Speichern …");
+    const QString discard = QStringLiteral("Ohne Speichern schließen");
+    const QString cancel = QStringLiteral("Abbrechen");
+    const QString file = QStringLiteral("liste.csv");
+    // savedAfter: the log is saved once that many rows are written (0: never);
+    // savedRows: the rows the file holds in the end (-1: there is no file).
+    QTest::newRow("nothing written, Schließen") << "Schließen" << 0 << 0 << QStringList{} << true << -1;
+    QTest::newRow("all saved, window manager") << "window manager" << 1 << 1 << QStringList{} << true << 1;
+    QTest::newRow("written, Escape") << "Schließen" << 1 << 0 << QStringList{kEscape} << false << -1;
+    QTest::newRow("written, Abbrechen") << "Alt+S" << 1 << 0 << QStringList{cancel} << false << -1;
+    QTest::newRow("written, window manager, Abbrechen")
+        << "window manager" << 1 << 0 << QStringList{cancel} << false << -1;
+    QTest::newRow("written after a save, discarded")
+        << "window manager" << 2 << 1 << QStringList{discard} << true << 1;
+    QTest::newRow("written, saved on closing")
+        << "Schließen" << 2 << 0 << QStringList{save, file} << true << 2;
+    QTest::newRow("written, window manager, saved on closing")
+        << "window manager" << 1 << 0 << QStringList{save, file} << true << 1;
+    QTest::newRow("written, save dialog cancelled")
+        << "Alt+S" << 1 << 0 << QStringList{save, kEscape} << false << -1;
+    QTest::newRow("written, save fails")
+        << "Schließen" << 1 << 0 << QStringList{save, file, QStringLiteral("OK")} << false << -1;
+}
+
+// Closing ends the program (the event loop ends by itself with exit code 0)
+// at once while nothing is unsaved; else a German question with three answers
+// comes first, and only a save that succeeded or the word to drop the
+// comparisons lets the window close.
+void DesktopSessionTest::closingAsksWhileComparisonsAreUnsaved()
+{
+    QFETCH(QString, how);
+    QFETCH(int, written);
+    QFETCH(int, savedAfter);
+    QFETCH(QStringList, answers);
+    QFETCH(bool, closes);
+    QFETCH(int, savedRows);
+
+    const QString file = documents_ + QStringLiteral("/liste.csv");
+    QFile::remove(file);
+    for (int row = 1; row <= written; ++row) {
+        LogComparison();
+        if (row == savedAfter)
+            SaveLogTo(file);
+    }
+    const QStringList rowBefore = driver_.RowCells(1);
+    QWidget *window = driver_.Window();
+    // A save that fails: the file may grow to a few bytes only.
+    std::optional<FileSizeLimit> limit;
+    if (answers.endsWith(QStringLiteral("OK")))
+        limit.emplace(16);
+
+    ScriptedAnswers answerer(answers);
+    if (closes) {
+        QApplication::setQuitOnLastWindowClosed(true);
+        QTimer::singleShot(0, this, [this, how] { RequestClose(how); });
+        QTimer giveUp;
+        giveUp.setSingleShot(true);
+        connect(&giveUp, &QTimer::timeout, [] { QApplication::exit(1); });
+        giveUp.start(20000);
+        const int exitCode = QApplication::exec();
+        QApplication::setQuitOnLastWindowClosed(false);
+        QCOMPARE(exitCode, 0);
+        QVERIFY(!window->isVisible());
+    } else {
+        RequestClose(how);
+        QTRY_VERIFY(answerer.AllGiven());
+        QVERIFY(window->isVisible());
+        QCOMPARE(driver_.RowCells(1), rowBefore);
+    }
+    QVERIFY(answerer.AllGiven());
+
+    const QList<Seen> &seen = answerer.SeenWindows();
+    QCOMPARE(seen.size(), answers.size());
+    if (!answers.isEmpty()) {
+        const Seen &question = seen.first();
+        QCOMPARE(question.caption, kTitle);
+        QCOMPARE(question.icon, QMessageBox::Warning);
+        QVERIFY2(question.text.contains(QStringLiteral("nicht gespeichert")), qPrintable(question.text));
+        QStringList buttons = question.buttons;
+        buttons.sort();
+        QCOMPARE(buttons, (QStringList{"Abbrechen", "Ohne Speichern schließen", "Speichern …"}));
+    }
+    // The file holds the header and one line for every row saved.
+    const QByteArray saved = Contents(file);
+    QCOMPARE(saved.isEmpty() ? -1 : int(saved.count('\n')) - 1, savedRows);
+}
+
+void DesktopSessionTest::focusComesBackAfterEveryMessage_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("tries");
+    QTest::newRow("start-up notice") << "notice"
+                                     << "Edit1" << 1;
+    QTest::newRow("reminder") << "reminder"
+                              << "Button1" << 3;
+    QTest::newRow("save dialog cancelled") << "save cancelled"
+                                           << "SG1" << 3;
+    QTest::newRow("save replacing a file") << "replace"
+                                           << "Edit3" << 5;
+    QTest::newRow("close question cancelled") << "close"
+                                              << "Edit2" << 3;
+}
+
+// After a message or dialog is answered the window has the keyboard focus
+// again, on the control that had it, so the next key works without a click.
+void DesktopSessionTest::focusComesBackAfterEveryMessage()
+{
+    QFETCH(QString, what);
+    QFETCH(QString, control);
+    QFETCH(int, tries);
+    QWidget *window = driver_.Window();
+    auto *target = window->findChild<QWidget *>(control);
+    QVERIFY(target);
+    std::unique_ptr<klingenmass::TKlingenmass> started;
+    std::unique_ptr<ScriptedAnswers> answerer;
+    if (what == QLatin1String("replace") || what == QLatin1String("close"))
+        LogComparison();
+    if (what == QLatin1String("replace")) {
+        QFile old(documents_ + QStringLiteral("/fokus.csv"));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        QVERIFY(old.write("alte Liste\n") > 0);
+    }
+    if (what == QLatin1String("reminder"))
+        driver_.Click("Button1");
+    if (what == QLatin1String("notice")) {
+        // Started afresh, with nobody handing the window the focus but the
+        // window manager.
+        driver_.Stop();
+        answerer = std::make_unique<ScriptedAnswers>(QStringList{QStringLiteral("OK")});
+        started = std::make_unique<klingenmass::TKlingenmass>();
+        window = started.get();
+        target = window->findChild<QWidget *>(control);
+        window->show();
+    }
+
+    for (int attempt = 0; attempt < tries; ++attempt) {
+        if (what != QLatin1String("notice")) {
+            target->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY2(
+                window->isActiveWindow() && QApplication::focusWidget() == target,
+                qPrintable(QStringLiteral("before try %1: active %2, focus %3")
+                               .arg(attempt + 1)
+                               .arg(QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle()
+                                                                 : QStringLiteral("none"))
+                               .arg(QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                                : QStringLiteral("none"))));
+        }
+        if (what == QLatin1String("reminder")) {
+            answerer = std::make_unique<ScriptedAnswers>(QStringList{QStringLiteral("OK")});
+            QTest::keyClick(target, Qt::Key_Space);
+        } else if (what == QLatin1String("save cancelled")) {
+            answerer = std::make_unique<ScriptedAnswers>(QStringList{kEscape});
+            QTest::keyClick(target, Qt::Key_S, Qt::ControlModifier);
+        } else if (what == QLatin1String("replace")) {
+            answerer = std::make_unique<ScriptedAnswers>(
+                QStringList{QStringLiteral("fokus.csv"), QStringLiteral("Ja")});
+            QTest::keyClick(target, Qt::Key_S, Qt::ControlModifier);
+        } else if (what == QLatin1String("close")) {
+            answerer = std::make_unique<ScriptedAnswers>(QStringList{kEscape});
+            AskWindowManagerToClose(window);
+        }
+        if (answerer)
+            QTRY_VERIFY(answerer->AllGiven());
+        QTRY_VERIFY2(window->isActiveWindow(), qPrintable(QStringLiteral("try %1").arg(attempt + 1)));
+        QCOMPARE(FocusedControl(), target);
+    }
+}
+
+// The frame is placed by what the window manager really draws: the title bar
+// can be reached at every scale factor, and the stored place is kept where
+// the window fits there.
+void DesktopSessionTest::frameLiesOnTheScreen()
+{
+    QWidget *window = driver_.Window();
+    QTRY_VERIFY(window->frameGeometry() != window->geometry());
+    const QRect screen = window->screen()->availableGeometry();
+    const auto describe = [window] {
+        const QRect frame = window->frameGeometry();
+        return QStringLiteral("frame %1,%2 %3x%4")
+            .arg(frame.x())
+            .arg(frame.y())
+            .arg(frame.width())
+            .arg(frame.height());
+    };
+    QTRY_VERIFY2(screen.contains(window->frameGeometry()), qPrintable(describe()));
+    if (screen.contains(QRect(kStoredFrameTopLeft, window->frameGeometry().size())))
+        QCOMPARE(window->frameGeometry().topLeft(), kStoredFrameTopLeft);
+}
+
+KLINGENMASS_WINDOW_TEST_MAIN(DesktopSessionTest)
+
+#include "tst_desktop_session.moc"

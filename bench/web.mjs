@@ -2,7 +2,8 @@
 // Measures the page: its size, how long until its start-up notice can be
 // answered, how long from answering until the window takes input, and the
 // script heap it then holds, each against a floor page measured in the same
-// browser in alternating runs. Usage: node web.mjs PAGE.html RUNS
+// browser in alternating runs; then what one comparison costs at rows 10,
+// 1,000 and 10,000. Usage: node web.mjs PAGE.html RUNS
 import { statSync, writeFileSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -97,3 +98,70 @@ for (const [name, list] of Object.entries(results)) {
     console.log(`${name.padEnd(12)} ${notice} ms      ${ready} ms              ${heap} KiB`);
 }
 rmSync(scratch, { recursive: true, force: true });
+
+// From a press (pointer or key) until the frame after it has been painted, taken in the page.
+function recordPresses() {
+    window.presses = [];
+    const pressed = () => {
+        const start = performance.now();
+        requestAnimationFrame(() => setTimeout(() => window.presses.push(performance.now() - start), 0));
+    };
+    document.addEventListener("pointerdown", pressed, true);
+    document.addEventListener("keydown", pressed, true);
+}
+
+// One comparison is "Berechne" then "Neuer Vergleich", clicked with the mouse.
+async function comparisonCost(browser, url, row, comparisons) {
+    const context = await browser.createBrowserContext();
+    const tab = await context.newPage();
+    await tab.setViewport({ width: 1024, height: 820 });
+    await tab.evaluateOnNewDocument(recordPresses);
+    await tab.goto(url);
+    await (await tab.waitForSelector("dialog[open] button")).click();
+    await tab.waitForSelector("#SG1 tbody th");
+    await tab.$eval("#Button2", (button, presses) => {
+        for (let press = 0; press < presses; ++press)
+            button.click();
+    }, row - 1);
+    const centre = (selector) => tab.$eval(selector, (button) => {
+        const box = button.getBoundingClientRect();
+        return [box.x + box.width / 2, box.y + box.height / 2];
+    });
+    const [compute, next] = [await centre("#Button1"), await centre("#Button2")];
+    const session = await tab.createCDPSession();
+    await session.send("Performance.enable");
+    const scriptTime = async () => (await session.send("Performance.getMetrics")).metrics
+        .find((metric) => metric.name === "ScriptDuration").value;
+    await tab.evaluate(() => { window.presses = []; });
+    const before = await scriptTime();
+    // Clicked at fixed points: locating a button by script would count as the page's script time.
+    for (let comparison = 0; comparison < comparisons; ++comparison) {
+        await tab.mouse.click(...compute);
+        await tab.mouse.click(...next);
+    }
+    const script = (await scriptTime()) - before;
+    await tab.waitForFunction((count) => window.presses.length >= count, {}, 2 * comparisons);
+    const frames = await tab.evaluate(() => window.presses);
+    await tab.evaluate(() => { window.presses = []; });
+    await tab.click("#ComboBox1");
+    for (let key = 0; key < comparisons; ++key)
+        await tab.keyboard.press("KeyA");
+    await tab.waitForFunction((count) => window.presses.length >= count, {}, comparisons + 1);
+    const keys = await tab.evaluate(() => window.presses.slice(1));
+    await context.close();
+    return { script: (script * 1000) / comparisons, frame: median(frames), key: median(keys) };
+}
+
+const comparisons = 40;
+const costBrowser = await launchBrowser();
+try {
+    console.log(`\nJe Vergleich (Berechne + Neuer Vergleich, Maus), ${comparisons} Vergleiche ab der Zeile:`);
+    console.log("Zeile     Skript/Vergleich   Klick bis Bild (Median)   Taste im Namensfeld bis Bild");
+    for (const row of [10, 1000, 10000]) {
+        const cost = await comparisonCost(costBrowser, pages.Klingenmass, row, comparisons);
+        console.log(`${String(row).padEnd(9)} ${cost.script.toFixed(2).padStart(7)} ms         ` +
+            `${cost.frame.toFixed(1).padStart(7)} ms                ${cost.key.toFixed(1).padStart(7)} ms`);
+    }
+} finally {
+    await costBrowser.close();
+}

@@ -13,7 +13,8 @@ constexpr std::string_view kStartupNotice = "Klingenmass\n\n"
                                             "Waffenvergleich für den Kampf am Spieltisch.\n"
                                             "Geschrieben von den Klingenmass-Entwicklern.";
 constexpr std::string_view kBrowserNote =
-    "Diese Ausgabe läuft ganz im Browser, auch ohne Netz; nichts wird gespeichert.";
+    "Diese Ausgabe läuft ganz im Browser, auch ohne Netz. Die Vergleiche "
+    "bleiben in diesem Browser gespeichert, bis Sie Klingenmass beenden.";
 
 // In the order of NamedControl.
 constexpr std::array<std::string_view, 9> kAccessibleNames{"Attackewert Waffe 1",

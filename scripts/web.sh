@@ -40,6 +40,10 @@ fonts=/usr/share/fonts/truetype/klaudia-berenika
 mkdir -p build/web
 /usr/bin/python3 web/tools/prepare_font.py "$fonts/Berenika.ttf" Regular build/web/zier-regular.woff2
 /usr/bin/python3 web/tools/prepare_font.py "$fonts/Berenika-Bold.ttf" Bold build/web/zier-bold.woff2
+# The installed app's icons, beside the page; the page itself carries the SVG.
+for size in 192 512; do
+    rsvg-convert -w "$size" -h "$size" data/icons/scalable/de.klingenmass.Klingenmass.svg -o "build/web/klingenmass-$size.png"
+done
 node web/tools/assemble.mjs build/web/klingenmass.html build/wasm/web/klingenmass_core_module.js \
     build/web/zier-regular.woff2 build/web/zier-bold.woff2 \
     data/icons/scalable/de.klingenmass.Klingenmass.svg /usr/share/doc/fonts-klaudia-berenika/copyright
@@ -60,4 +64,4 @@ fi
 echo "== Core tests on WebAssembly (Node)"
 node build/wasm/tests/core_tests.js --gtest_brief=1
 echo "== Page scenarios in headless Chromium"
-KLINGENMASS_PAGE=build/web/klingenmass.html node --test tests/web/page.test.mjs
+KLINGENMASS_PAGE=build/web/klingenmass.html node --test --test-concurrency=1 tests/web/*.test.mjs

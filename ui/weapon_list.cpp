@@ -172,6 +172,8 @@ void WeaponList::Typed(const QString &text)
         search_->popup()->hide();
     } else {
         Offers().Search(text);
+        // A new search starts above its first offer, wherever the last one ended.
+        search_->popup()->setCurrentIndex(QModelIndex());
         ShowOffers();
     }
     // Pasting a text over the same text is no change: the values typed by
@@ -184,9 +186,6 @@ void WeaponList::Typed(const QString &text)
 // needs; Qt keeps the popup on the screen and narrows it to the screen's width.
 void WeaponList::ShowOffers()
 {
-    // The popup keeps its highlight while the offers stay the same; a new
-    // search starts with none, so the first Down takes the first offer.
-    search_->popup()->setCurrentIndex(QModelIndex());
     const int width = std::max(lineEdit()->width(), ListWidth(*search_->popup()));
     search_->complete(QRect(0, 0, width, lineEdit()->height()));
 }

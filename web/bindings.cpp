@@ -9,6 +9,7 @@
 #include "error_box_text.h"
 #include "front_end_texts.h"
 #include "log_export.h"
+#include "modifier_rule.h"
 #include "weapon_choice.h"
 
 #include <emscripten/bind.h>
@@ -171,6 +172,8 @@ EMSCRIPTEN_BINDINGS(klingenmass)
     emscripten::function("valueTextsAt", &WeaponValueTextsAt);
     emscripten::function(
         "errorBoxText", +[](const std::string &message) { return ErrorBoxText(message); });
+    emscripten::function(
+        "valueMessage", +[](const std::string &text) { return ReadValueText(text).Message; });
     emscripten::function(
         "playerDefault", +[] { return ComparisonLog::PlayerDefault(); });
     emscripten::function(

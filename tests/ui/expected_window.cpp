@@ -57,9 +57,9 @@ QString SideName(const QString &name, const QString &defaultWord, const QString 
     return name == defaultWord ? listText : name;
 }
 
-// A spreadsheet takes a field that starts with "=", "+", "-" or "@", or with
-// a tab or carriage return it skips, for a formula; an apostrophe in front
-// keeps it text. A whole number such as "-3" cannot be a formula.
+// A spreadsheet starts a formula at "=", "+", "-" or "@", and some skip a
+// leading tab or carriage return to find one: such a field gets an apostrophe
+// in front, unless it is a whole number, which cannot be a formula.
 QString FormulaSafe(const QString &text)
 {
     static const QRegularExpression wholeNumber(QStringLiteral("^-?[0-9]+$"));
@@ -70,8 +70,8 @@ QString FormulaSafe(const QString &text)
 }
 
 // Spreadsheets read a field whole when it is quoted and its quotes doubled.
-// A field is quoted when it holds the separator, a tab, a line break or a
-// quote: some spreadsheets split at tabs and semicolons alike.
+// A field that holds the separator, a tab, a line break or a quote is quoted,
+// so that it stays one field even where tabs and semicolons both separate.
 QString Field(const QString &text, QChar separator)
 {
     const QString safe = FormulaSafe(text);

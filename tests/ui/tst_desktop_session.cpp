@@ -3,6 +3,7 @@
 // never throws comparisons away unasked, the keyboard focus comes back after
 // every message and dialog, and the whole frame lies on the screen.
 
+#include "file_size_limit.h"
 #include "gui_test_main.h"
 #include "modal_answerer.h"
 #include "window_driver.h"
@@ -153,26 +154,6 @@ private:
     QPointer<QWidget> answered_;
     QString answer_;
     bool confirmed_ = false;
-};
-
-// A file-size limit makes every write past a few bytes fail, even for root;
-// the signal it raises is the program's to handle, not this test's concern.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &previous_); }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-
-private:
-    rlimit previous_{};
 };
 
 QByteArray Contents(const QString &path)

@@ -5,6 +5,7 @@
 // told apart from the black window around it.
 
 #include "contrast.h"
+#include "file_size_limit.h"
 #include "gui_test_main.h"
 #include "modal_answerer.h"
 #include "platform.h"
@@ -59,25 +60,6 @@ QList<SeenWindow> Only(const QList<SeenWindow> &seen, bool fileDialogs)
             kept << window;
     return kept;
 }
-
-// A file-size limit makes every write past a few bytes fail, even for root.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &previous_); }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-
-private:
-    rlimit previous_{};
-};
 
 QByteArray Contents(const QString &path)
 {

@@ -6,7 +6,7 @@ import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { createServer } from "node:http";
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
-import { join, resolve } from "node:path";
+import { dirname, join, resolve } from "node:path";
 import { pathToFileURL } from "node:url";
 
 const require = createRequire(new URL("../../web/package.json", import.meta.url));
@@ -17,13 +17,19 @@ export const viewports = {
     phone: { width: 360, height: 740, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
 };
 
+// Further sizes for the scenarios that depend on the screen.
+export const moreViewports = {
+    tablet: { width: 768, height: 1024, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
+    "small phone": { width: 320, height: 568, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
+};
+
 export function pagePath() {
     return resolve(process.env.KLINGENMASS_PAGE ?? "build/web/klingenmass.html");
 }
 
 export const pageFileUrl = () => pathToFileURL(pagePath()).href;
 
-export async function launchBrowser() {
+export async function launchBrowser(extraArgs = []) {
     const profile = mkdtempSync(join(tmpdir(), "klingenmass-chromium-"));
     const browser = await puppeteer.launch({
         executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium",
@@ -37,6 +43,7 @@ export async function launchBrowser() {
             "--disable-component-update",
             "--disable-sync",
             `--user-data-dir=${profile}`,
+            ...extraArgs,
         ],
     });
     const close = browser.close.bind(browser);
@@ -47,13 +54,23 @@ export async function launchBrowser() {
     return browser;
 }
 
-// Serves the page, and nothing else, as a static web server would.
+// Serves the page and the files beside it, as a static web server would.
+// Without network, every request fails as it would offline.
 export async function servePage() {
-    const html = readFileSync(pagePath());
+    const folder = dirname(pagePath());
+    const files = {
+        "/klingenmass.html": ["text/html; charset=utf-8", () => readFileSync(pagePath())],
+        "/klingenmass.webmanifest": ["application/manifest+json", () => readFileSync(join(folder, "klingenmass.webmanifest"))],
+        "/klingenmass-sw.js": ["text/javascript", () => readFileSync(join(folder, "klingenmass-sw.js"))],
+        "/klingenmass.svg": ["image/svg+xml", () => readFileSync(join(folder, "klingenmass.svg"))],
+        "/klingenmass-192.png": ["image/png", () => readFileSync(join(folder, "klingenmass-192.png"))],
+        "/klingenmass-512.png": ["image/png", () => readFileSync(join(folder, "klingenmass-512.png"))],
+    };
     const server = createServer((request, response) => {
-        if (request.url === "/" || request.url === "/klingenmass.html") {
-            response.writeHead(200, { "Content-Type": "text/html; charset=utf-8" });
-            response.end(html);
+        const file = files[request.url === "/" ? "/klingenmass.html" : request.url.split("?")[0]];
+        if (file) {
+            response.writeHead(200, { "Content-Type": file[0] });
+            response.end(file[1]());
         } else {
             response.writeHead(404).end();
         }
@@ -61,6 +78,9 @@ export async function servePage() {
     await new Promise((done) => server.listen(0, "127.0.0.1", done));
     return {
         url: `http://127.0.0.1:${server.address().port}/klingenmass.html`,
-        close: () => new Promise((done) => server.close(done)),
+        close: () => new Promise((done) => {
+            server.closeAllConnections();
+            server.close(done);
+        }),
     };
 }

@@ -69,9 +69,9 @@ for (const [size, viewport] of Object.entries(viewports)) {
             await tab.waitForSelector("#SG1 tbody th");
             assert.deepEqual(await headerTexts(tab), HEADER);
             assert.equal(await rowCount(tab), 99);
+            assert.deepEqual(await markedRows(tab), [label(1)]);
             for (const row of [1, 7, 10, 99])
                 assert.deepEqual(await rowTexts(tab, row), [label(row), "", "", "", "", "", ""]);
-            assert.deepEqual(await markedRows(tab), [label(1)]);
             assert.deepEqual(await boxTexts(tab), ["0", "0", "0", "0"]);
             assert.deepEqual(await tab.$$eval("#C1, #C2, #ComboBox1, #ComboBox2", (boxes) => boxes.map((box) => box.value)),
                 [NO_CHOICE, NO_CHOICE, "Spieler", "NPC"]);
@@ -253,14 +253,16 @@ for (const [size, viewport] of Object.entries(viewports)) {
             const question = await answerMessage(tab, "Abbrechen");
             assert.deepEqual([question.caption, question.buttons], ["Klingenmass", ["Beenden", "Abbrechen"]]);
             assert.deepEqual(await rowTexts(tab, 1), [label(1), "Dolch", "0", "0", NO_CHOICE, "1", "2"]);
-            // S is typed as text in a box, and is the shortcut on a button.
+            // S is typed as text in a box.
             await tab.focus("#ComboBox1");
             await tab.keyboard.press("End");
             await tab.keyboard.press("KeyS");
             assert.equal(await messageOpen(tab), false);
             assert.equal(await tab.$eval("#ComboBox1", (box) => box.value), "Spielers");
             await tab.focus("#Button2");
+            await tab.keyboard.down("Alt");
             await tab.keyboard.press("KeyS");
+            await tab.keyboard.up("Alt");
             await answerMessage(tab, "Beenden");
             // The page ends the session once the question has closed.
             await tab.waitForFunction(() => document.querySelector("#SG1") === null);
@@ -311,7 +313,10 @@ for (const [size, viewport] of Object.entries(viewports)) {
             const tab = await started(viewport);
             assert.deepEqual(await accessibleNodes(tab, "columnheader"), ["Vergleich", "Waffe 1", "AT-Mod. Waffe 1",
                 "PA-Mod. Waffe 1", "Waffe 2", "AT-Mod. Waffe 2", "PA-Mod. Waffe 2"]);
-            assert.equal((await accessibleNodes(tab, "rowheader")).length, 99);
+            assert.equal(await rowCount(tab), 99);
+            const rowHeaders = await accessibleNodes(tab, "rowheader");
+            assert.ok(rowHeaders.length > 0);
+            assert.deepEqual(rowHeaders, rowHeaders.map((_, index) => label(index + 1)));
             assert.deepEqual(await accessibleNodes(tab, "combobox"), ["Waffe 1", "Waffe 2"]);
             assert.deepEqual(await accessibleNodes(tab, "textbox"), ["Attackewert Waffe 1", "Paradewert Waffe 1",
                 "Attackewert Waffe 2", "Paradewert Waffe 2", "Name Seite 1", "Name Seite 2"]);

@@ -44,12 +44,44 @@ export async function chooseFromOpenedList(tab, list, index) {
 export const boxTexts = (tab) =>
     tab.$$eval("#Edit1, #Edit2, #Edit3, #Edit4", (boxes) => boxes.map((box) => box.value));
 
-export const rowTexts = (tab, row) =>
-    tab.$$eval(`#SG1 tbody tr:nth-child(${row}) > *`, (cells) => cells.map((cell) => cell.innerText));
+// Scrolls the log, a page at a time as a user would, until the row is drawn.
+export async function scrollToRow(tab, row) {
+    for (;;) {
+        const direction = await tab.$eval("#SG1", (log, row) => {
+            const drawn = [...log.querySelectorAll("tbody tr[aria-rowindex]")]
+                .map((line) => Number(line.getAttribute("aria-rowindex")) - 1);
+            if (drawn.includes(row))
+                return 0;
+            const step = row < Math.min(...drawn) ? -1 : 1;
+            log.scrollTop += step * log.clientHeight;
+            return step;
+        }, row);
+        if (direction === 0)
+            return;
+        await tab.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+    }
+}
 
-export const headerTexts = (tab) => tab.$$eval("#SG1 thead th", (cells) => cells.map((cell) => cell.innerText));
+export async function rowTexts(tab, row) {
+    await scrollToRow(tab, row);
+    return tab.$$eval(`#SG1 tbody tr[aria-rowindex="${row + 1}"] > *`, (cells) => cells.map((cell) => cell.innerText));
+}
 
-export const rowCount = (tab) => tab.$$eval("#SG1 tbody tr", (rows) => rows.length);
+// The header as it reaches the screen: text in a box clipped to nothing is not seen.
+export const headerTexts = (tab) => tab.$$eval("#SG1 thead th", (cells) => cells.map((cell) => {
+    const walker = document.createTreeWalker(cell, NodeFilter.SHOW_TEXT);
+    let seen = "";
+    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+        const range = document.createRange();
+        range.selectNodeContents(node);
+        if (range.getBoundingClientRect().width > 1 && node.parentElement.getBoundingClientRect().width > 1)
+            seen += node.data;
+    }
+    return seen;
+}));
+
+// The number of rows the table says it has, header not counted, as a screen reader announces it.
+export const rowCount = (tab) => tab.$eval("#SG1 table", (table) => Number(table.getAttribute("aria-rowcount")) - 1);
 
 // The labels of the rows drawn unlike the other row labels: the next row's mark.
 export const markedRows = (tab) =>
@@ -63,8 +95,12 @@ export const markedRows = (tab) =>
 export const rowInView = (tab, row) =>
     tab.$eval("#SG1", (log, row) => {
         const frame = log.getBoundingClientRect();
-        const line = log.querySelector(`tbody tr:nth-child(${row})`).getBoundingClientRect();
-        return line.top >= frame.top && line.bottom <= frame.bottom;
+        const drawn = log.querySelector(`tbody tr[aria-rowindex="${row + 1}"]`);
+        if (!drawn)
+            return false;
+        const line = drawn.getBoundingClientRect();
+        const header = log.querySelector("thead").getBoundingClientRect();
+        return line.top >= header.bottom && line.bottom <= frame.top + log.clientTop + log.clientHeight;
     }, row);
 
 // The open message window as shown: caption, text, error icon, buttons. The
@@ -109,3 +145,16 @@ export async function accessibleNodes(tab, role) {
     walk(snapshot);
     return found;
 }
+
+// A fresh session in its own browser context, past the start-up notice.
+export async function openPage(browser, viewport, url) {
+    const context = await browser.createBrowserContext();
+    const tab = await context.newPage();
+    await tab.setViewport(viewport);
+    await tab.goto(url);
+    await answerMessage(tab);
+    await tab.waitForSelector("#SG1 tbody th");
+    return tab;
+}
+
+export const statusText = (tab) => tab.$eval("#status", (line) => line.innerText);

@@ -9,7 +9,13 @@
 
 (() => {
     const TITLE = "Klingenmass";
-    const QUIT_QUESTION = "Klingenmass beenden?\nDie Vergleiche werden nicht gespeichert.";
+    const QUIT_QUESTION = "Klingenmass beenden?\nDie gespeicherten Vergleiche werden verworfen.";
+    const NOT_KEPT = "Der Browser kann die Liste nicht speichern; sie geht beim Schließen oder Neuladen verloren.";
+    const RESTORED = "Die Liste vom letzten Mal ist wiederhergestellt.";
+    const TOO_LONG = "Dieser Text ist zu lang für ein Wertfeld: Es fasst höchstens 32.767 Zeichen. " +
+        "Der bisherige Wert bleibt stehen.";
+    // The most a box holds, as on the desktop; a longer text is refused whole.
+    const LONGEST_TEXT = 32767;
     const CSV_FILE = "klingenmass.csv";
 
     const $ = (id) => document.getElementById(id);
@@ -17,8 +23,13 @@
     // ---- Modal message windows -------------------------------------------
 
     // One modal window at a time, captioned with the program's title. Resolves
-    // with the value of the button that closed it ("cancel" for Escape).
-    function showDialog({ text = "", content = null, error = false, buttons = [{ label: "OK", value: "ok" }] }) {
+    // with the value of the button that closed it ("cancel" for Escape). The
+    // focus starts on the button marked safe, else on the first, and goes back
+    // where it was, or to `focusAfter`, when the window closes.
+    // A `detail` line goes under the text; a `description` stands in for a long
+    // content when assistive technology describes the window.
+    function showDialog({ text = "", content = null, error = false, buttons = [{ label: "OK", value: "ok" }],
+        focusAfter = null, detail = "", description = "" }) {
         const dialog = $("message");
         const textBox = $("message-text");
         $("message-caption").textContent = TITLE;
@@ -26,6 +37,10 @@
             textBox.replaceChildren(...content);
         else
             textBox.textContent = text;
+        $("message-detail").textContent = detail;
+        $("message-detail").hidden = detail === "";
+        $("message-description").textContent = description;
+        dialog.setAttribute("aria-describedby", description ? "message-description" : "message-text message-detail");
         dialog.querySelector(".error-icon").toggleAttribute("hidden", !error);
         dialog.setAttribute("role", error ? "alertdialog" : "dialog");
         const row = dialog.querySelector(".message-buttons");
@@ -36,7 +51,8 @@
             button.textContent = label;
             return button;
         }));
-        const focusBefore = document.activeElement;
+        const safe = Math.max(0, buttons.findIndex((button) => button.safe));
+        const focusBefore = focusAfter ?? document.activeElement;
         dialog.returnValue = "";
         return new Promise((resolve) => {
             dialog.addEventListener("close", () => {
@@ -45,12 +61,13 @@
                 resolve(dialog.returnValue || "cancel");
             }, { once: true });
             dialog.showModal();
-            row.firstElementChild.focus();
+            row.children[safe].focus();
         });
     }
 
     const showMessage = (text) => showDialog({ text });
-    const showError = (core, message) => showDialog({ text: core.errorBoxText(message), error: true });
+    const showError = (core, message, options = {}) =>
+        showDialog({ text: core.errorBoxText(message), error: true, ...options });
 
     // An error inside a command ends that command and is shown, as on the desktop.
     function guarded(core, handler) {
@@ -81,6 +98,16 @@
             this.shown = [];
             this.active = -1;
             this.input.value = core.chooseWeaponPrompt();
+            // The first text typed replaces the prompt the list starts with, wherever the caret was.
+            this.pristine = true;
+            this.input.addEventListener("beforeinput", (event) => {
+                if (!this.pristine)
+                    return;
+                this.pristine = false;
+                event.preventDefault();
+                this.input.value = event.inputType.startsWith("insert") ? event.data ?? "" : "";
+                this.input.dispatchEvent(new Event("input"));
+            });
             this.input.addEventListener("input", () => {
                 this.open(this.input.value);
                 this.onChange();
@@ -91,8 +118,10 @@
                     this.close();
             });
             this.toggle.addEventListener("mousedown", (event) => event.preventDefault());
+            // A finger on the arrow opens the list without the on-screen keyboard.
+            this.toggle.addEventListener("pointerdown", (event) => { this.touched = event.pointerType === "touch"; });
             this.toggle.addEventListener("click", () => {
-                this.input.focus();
+                (this.touched ? this.toggle : this.input).focus();
                 if (this.isOpen())
                     this.close();
                 else
@@ -155,6 +184,7 @@
 
         // Choosing always refills the boxes, also when the same entry is chosen again.
         choose(position) {
+            this.pristine = false;
             this.input.value = this.entries[position];
             this.picked = position;
             this.close();
@@ -192,24 +222,129 @@
     // ---- The log -----------------------------------------------------------
 
     const COLUMN_CLASSES = ["label", "name1", "modifier", "modifier", "name2", "modifier", "modifier"];
+    // Rows drawn beyond the visible ones, so a scroll shows drawn rows at once.
+    const SPARE_ROWS = 6;
 
+    // The log as a table that holds only the rows in sight, however long the
+    // log has grown: two spacer rows stand for the others, and the table
+    // tells assistive technology its full size and each row's place in it.
+    // Every row has a fixed height, so a row's place is arithmetic, not layout.
     class LogView {
         constructor(log, columnCount, columnWidths) {
             this.log = log;
             this.columnCount = columnCount;
+            this.designWidths = columnWidths;
             this.scroller = $("SG1");
-            const table = this.scroller.querySelector("table");
-            const columns = document.createElement("colgroup");
+            this.table = this.scroller.querySelector("table");
+            this.columns = document.createElement("colgroup");
             for (let column = 0; column < columnCount; ++column) {
                 const col = document.createElement("col");
                 col.className = COLUMN_CLASSES[column];
-                col.style.setProperty("--design-width", `${columnWidths[column]}px`);
-                columns.append(col);
+                this.columns.append(col);
             }
-            table.prepend(columns);
-            this.head = table.tHead.rows[0];
-            this.body = table.tBodies[0];
-            this.marked = null;
+            this.table.prepend(this.columns);
+            this.head = this.table.tHead.rows[0];
+            this.head.setAttribute("aria-rowindex", "1");
+            this.body = this.table.tBodies[0];
+            this.spacers = [this.spacer(), this.spacer()];
+            this.body.replaceChildren(...this.spacers);
+            this.shown = new Map();
+            this.first = 1;
+            this.last = 0;
+            this.count = 0;
+            this.labelDigits = 0;
+            this.marked = 0;
+            this.scrollTop = 0;
+            // Where the log was last told to scroll: read back, it would cost a layout.
+            this.scrolledTo = 0;
+            this.scroller.addEventListener("scroll", () => {
+                this.scrollTop = this.scrolledTo = this.scroller.scrollTop;
+                this.render();
+            }, { passive: true });
+            // Nothing is drawn before the header is there, when the log is active.
+            this.resized = new ResizeObserver(() => {
+                if (this.head.cells.length === 0)
+                    return;
+                this.measure();
+                this.render();
+            });
+            this.resized.observe(this.scroller);
+        }
+
+        // What a screen reader says of a written row: its label and the four
+        // modifiers, each with its column's full name.
+        rowAnnouncement(row) {
+            const modifiers = [2, 3, 5, 6].map((column) =>
+                `${this.head.cells[column].getAttribute("aria-label")} ${this.log.cellText(column, row)}`);
+            return `${this.log.cellText(0, row)}: ${modifiers.join(", ")}`;
+        }
+
+        // The log is dropped; nothing may reach for it after.
+        close() { this.resized.disconnect(); }
+
+        spacer() {
+            const line = document.createElement("tr");
+            line.className = "spacer";
+            line.setAttribute("aria-hidden", "true");
+            const cell = document.createElement("td");
+            cell.colSpan = this.columnCount;
+            line.append(cell);
+            return line;
+        }
+
+        // The layout's row heights and column widths, read again whenever the
+        // log's box changes size (another layout, another screen).
+        measure() {
+            const style = getComputedStyle(this.scroller);
+            const length = (name) => parseFloat(style.getPropertyValue(name));
+            this.rowHeight = length("--row-height");
+            this.firstRowHeight = length("--first-row-height");
+            this.fifthRowHeight = length("--fifth-row-height");
+            this.headerHeight = length("--header-height");
+            this.viewHeight = this.scroller.clientHeight;
+            // Narrow layouts take larger text, and their columns grow with it.
+            const scale = length("--column-scale");
+            this.widths = this.designWidths.map((width) => Math.round(width * scale));
+            this.labelFont = getComputedStyle(this.head.cells[0] ?? this.scroller).font;
+            this.labelDigits = 0;
+            this.fitLabelColumn();
+        }
+
+        // The label column keeps its designed width while the longest label
+        // fits, and widens with the log's row numbers beyond it.
+        fitLabelColumn() {
+            const count = this.log.rowCount();
+            const digits = String(count).length;
+            if (digits === this.labelDigits || this.widths === undefined)
+                return;
+            this.labelDigits = digits;
+            const ruler = (LogView.ruler ??= document.createElement("canvas").getContext("2d"));
+            ruler.font = this.labelFont;
+            const label = this.log.cellText(0, count);
+            const needed = Math.ceil(ruler.measureText(label).width) + 8;
+            const widths = [Math.max(this.widths[0], needed), ...this.widths.slice(1)];
+            widths.forEach((width, column) => { this.columns.children[column].style.width = `${width}px`; });
+            this.table.style.width = `${widths.reduce((sum, width) => sum + width, 0)}px`;
+        }
+
+        // Where a row starts below the header, from the fixed row heights.
+        rowTop(row) {
+            let top = (row - 1) * this.rowHeight;
+            if (row > 1)
+                top -= this.rowHeight - this.firstRowHeight;
+            if (row > 5)
+                top -= this.rowHeight - this.fifthRowHeight;
+            return top;
+        }
+
+        // The row at a height below the header.
+        rowAt(offset) {
+            let row = Math.max(1, Math.floor(offset / this.rowHeight) + 1);
+            while (row > 1 && this.rowTop(row) > offset)
+                --row;
+            while (this.rowTop(row + 1) <= offset)
+                ++row;
+            return row;
         }
 
         // A header is read out as the core words it where that differs from
@@ -221,58 +356,246 @@
                 cell.scope = "col";
                 cell.textContent = this.log.headerText(column);
                 const spoken = this.log.headerAccessibleName(column);
-                if (spoken !== cell.textContent)
+                // The corner shows nothing; its name is there for assistive technology alone.
+                if (cell.textContent === "")
+                    cell.append(Object.assign(document.createElement("span"),
+                        { className: "visually-hidden", textContent: spoken }));
+                else if (spoken !== cell.textContent)
                     cell.setAttribute("aria-label", spoken);
                 cells.push(cell);
             }
             this.head.replaceChildren(...cells);
+            this.measure();
         }
 
-        // Rows appear as the log grows, each with its label.
-        addRows() {
-            const added = document.createDocumentFragment();
-            for (let row = this.body.rows.length + 1; row <= this.log.rowCount(); ++row) {
-                const line = document.createElement("tr");
-                const label = document.createElement("th");
-                label.scope = "row";
-                label.textContent = this.log.cellText(0, row);
-                line.append(label);
-                for (let column = 1; column < this.columnCount; ++column)
-                    line.append(document.createElement("td"));
-                added.append(line);
+        // Draws the rows in sight; nothing when they are the ones drawn.
+        render() {
+            const count = this.log.rowCount();
+            if (count === 0 || this.rowHeight === undefined)
+                return;
+            const inner = this.viewHeight - this.headerHeight;
+            const first = Math.max(1, this.rowAt(this.scrollTop) - SPARE_ROWS);
+            const last = Math.min(count, this.rowAt(this.scrollTop + inner) + SPARE_ROWS);
+            if (first === this.first && last === this.last && count === this.count)
+                return;
+            if (count !== this.count) {
+                this.table.setAttribute("aria-rowcount", String(count + 1));
+                this.fitLabelColumn();
             }
-            this.body.append(added);
+            // Rows that stay in sight are left alone; others leave or come in at the ends.
+            for (const [row, line] of this.shown) {
+                if (row < first || row > last) {
+                    line.remove();
+                    this.shown.delete(row);
+                }
+            }
+            const staying = this.shown.size > 0 ? this.shown.get(Math.max(first, this.first)) : this.spacers[1];
+            const shown = new Map();
+            for (let row = first; row <= last; ++row) {
+                let line = this.shown.get(row);
+                if (!line) {
+                    line = this.drawRow(row);
+                    this.body.insertBefore(line, row < this.first ? staying : this.spacers[1]);
+                }
+                shown.set(row, line);
+            }
+            this.shown = shown;
+            [this.first, this.last, this.count] = [first, last, count];
+            this.spacers[0].firstChild.style.height = `${this.rowTop(first)}px`;
+            this.spacers[1].firstChild.style.height = `${this.rowTop(count + 1) - this.rowTop(last + 1)}px`;
+            this.spacers[0].hidden = first === 1;
+            this.spacers[1].hidden = last === count;
+        }
+
+        drawRow(row) {
+            const line = document.createElement("tr");
+            line.setAttribute("aria-rowindex", String(row + 1));
+            const label = document.createElement("th");
+            label.scope = "row";
+            line.append(label);
+            for (let column = 1; column < this.columnCount; ++column)
+                line.append(document.createElement("td"));
+            this.fill(line, row);
+            return line;
+        }
+
+        // A name too long for its column is cut with "…" and shown whole on hover.
+        fill(line, row) {
+            for (let column = 0; column < this.columnCount; ++column) {
+                const cell = line.cells[column];
+                const text = this.log.cellText(column, row);
+                cell.textContent = text;
+                if (COLUMN_CLASSES[column].startsWith("name"))
+                    cell.title = text;
+            }
+            const next = row === this.marked;
+            line.classList.toggle("next-row", next);
+            if (next)
+                line.setAttribute("aria-current", "true");
+            else
+                line.removeAttribute("aria-current");
         }
 
         showRow(row) {
-            const line = this.body.rows[row - 1];
-            for (let column = 0; column < this.columnCount; ++column)
-                line.cells[column].textContent = this.log.cellText(column, row);
+            const line = this.shown.get(row);
+            if (line)
+                this.fill(line, row);
         }
 
         // The row the next "Berechne" writes into, while one may be computed.
         markNextRow() {
-            if (this.marked) {
-                this.marked.classList.remove("next-row");
-                this.marked.removeAttribute("aria-current");
+            const before = this.marked;
+            this.marked = this.log.armed() ? this.log.comparisonRow() : 0;
+            this.showRow(before);
+            this.showRow(this.marked);
+        }
+
+        // The rows for the new place are drawn before the log scrolls there,
+        // so the one layout the scroll needs is the frame's only one.
+        scrollToRow(row) {
+            const inner = this.viewHeight - this.headerHeight;
+            const top = this.rowTop(row);
+            const bottom = this.rowTop(row + 1);
+            if (top < this.scrollTop)
+                this.scrollTop = top;
+            else if (bottom > this.scrollTop + inner)
+                this.scrollTop = bottom - inner;
+            this.render();
+            if (this.scrolledTo !== this.scrollTop) {
+                this.scroller.scrollTop = this.scrollTop;
+                this.scrolledTo = this.scrollTop;
             }
-            this.marked = this.log.armed() ? this.body.rows[this.log.comparisonRow() - 1] : null;
-            if (this.marked) {
-                this.marked.classList.add("next-row");
-                this.marked.setAttribute("aria-current", "true");
+        }
+    }
+
+    // ---- Printing ----------------------------------------------------------
+
+    // Every filled row, for the print: the screen's log draws only the rows in sight.
+    function printTable(log, columnCount, lastRow) {
+        const table = document.createElement("table");
+        const head = table.createTHead().insertRow();
+        for (let column = 0; column < columnCount; ++column)
+            head.append(Object.assign(document.createElement("th"), { textContent: log.headerText(column) }));
+        const body = table.createTBody();
+        for (let row = 1; row <= lastRow; ++row) {
+            const line = body.insertRow();
+            for (let column = 0; column < columnCount; ++column)
+                line.insertCell().textContent = log.cellText(column, row);
+        }
+        return table;
+    }
+
+    // ---- Keeping the log ----------------------------------------------------
+
+    // What the user did to the log, kept in the browser's storage as it
+    // happens: replayed through the core on the next load, it brings back
+    // every row and the armed next row as they were. One key per step keeps
+    // each write small however long the log has grown; the step goes in
+    // before the count that makes it part of the log.
+    const JOURNAL = "klingenmass.log.";
+    const COUNT_KEY = JOURNAL + "count";
+
+    const wellFormed = (step) => Array.isArray(step) &&
+        ((step[0] === "n" && step.length === 2 && Number.isSafeInteger(step[1]) && step[1] > 0) ||
+         (step[0] === "c" && step.length === 9 && step.slice(1).every((text) => typeof text === "string")));
+
+    class Journal {
+        constructor(onFailure) {
+            this.onFailure = onFailure;
+            this.count = 0;
+            this.last = null;
+            try {
+                this.storage = window.localStorage;
+                this.count = Number(this.storage.getItem(COUNT_KEY)) || 0;
+            } catch {
+                this.fail();
             }
         }
 
-        scrollToRow(row) {
-            const line = this.body.rows[row - 1];
-            const header = this.head.offsetHeight;
-            const top = line.offsetTop - header;
-            const bottom = line.offsetTop + line.offsetHeight;
-            if (top < this.scroller.scrollTop)
-                this.scroller.scrollTop = top;
-            else if (bottom > this.scroller.scrollTop + this.scroller.clientHeight)
-                this.scroller.scrollTop = bottom - this.scroller.clientHeight;
+        // The steps kept so far, up to the first one that does not read back whole.
+        steps() {
+            const steps = [];
+            for (let index = 0; this.storage && index < this.count; ++index) {
+                let step = null;
+                try {
+                    step = JSON.parse(this.storage.getItem(JOURNAL + index));
+                } catch {
+                    step = null;
+                }
+                if (!wellFormed(step))
+                    break;
+                steps.push(step);
+            }
+            this.count = steps.length;
+            this.last = steps.at(-1) ?? null;
+            return steps;
         }
+
+        // Presses of "Neuer Vergleich" in a row are one step with their number.
+        newComparison() {
+            if (this.last && this.last[0] === "n") {
+                this.last[1] += 1;
+                this.write(this.count - 1, this.last);
+            } else {
+                this.append(["n", 1]);
+            }
+        }
+
+        compute(texts) { this.append(["c", ...texts]); }
+
+        append(step) {
+            if (this.write(this.count, step) && this.put(COUNT_KEY, String(this.count + 1)))
+                this.count += 1;
+            this.last = step;
+        }
+
+        write(index, step) { return this.put(JOURNAL + index, JSON.stringify(step)); }
+
+        put(key, text) {
+            if (!this.storage)
+                return false;
+            try {
+                this.storage.setItem(key, text);
+                return true;
+            } catch {
+                this.fail();
+                return false;
+            }
+        }
+
+        clear() {
+            if (!this.storage)
+                return;
+            try {
+                this.storage.removeItem(COUNT_KEY);
+                for (let index = 0; index < this.count; ++index)
+                    this.storage.removeItem(JOURNAL + index);
+            } catch {
+                this.fail();
+            }
+            this.count = 0;
+            this.last = null;
+        }
+
+        // Storage that is missing or full is given up on the first failure.
+        fail() {
+            this.storage = null;
+            this.onFailure();
+        }
+    }
+
+    // Refuses, whole, an edit that would make a box's text longer than the
+    // desktop's boxes hold, and says so; the text before the edit stays.
+    function holdAtMost(box) {
+        let before = box.value;
+        box.addEventListener("beforeinput", () => { before = box.value; });
+        box.addEventListener("input", (event) => {
+            if (box.value.length <= LONGEST_TEXT)
+                return;
+            event.stopImmediatePropagation();
+            box.value = before;
+            showMessage(TOO_LONG);
+        }, { capture: true });
     }
 
     // ---- Copy and save -----------------------------------------------------
@@ -337,6 +660,9 @@
         const boxes = ["Edit1", "Edit2", "Edit3", "Edit4"].map($);
         const status = $("status");
         const mainWindow = $("window");
+        const journal = new Journal(() => { status.textContent = NOT_KEPT; });
+        // The last row that holds a comparison, 0 while none does.
+        let lastWritten = 0;
 
         // Whichever list changed, both lists fill their boxes.
         const lists = [];
@@ -352,29 +678,55 @@
         lists.push(new WeaponList("C1", core, false, listChanged), new WeaponList("C2", core, true, listChanged));
         for (const [id, name] of Object.entries(core.accessibleNames()))
             $(id).setAttribute("aria-label", name);
+        for (const box of ["ComboBox1", "ComboBox2"])
+            $(`${box}-label`).textContent = $(box).getAttribute("aria-label");
         $("ComboBox1").value = core.playerDefault();
         $("ComboBox2").value = core.opponentDefault();
+        for (const box of document.querySelectorAll("#window input"))
+            holdAtMost(box);
+        for (const box of boxes)
+            box.addEventListener("input", () => box.removeAttribute("aria-invalid"));
+
+        // The texts "Berechne" reads, in the order the core takes them.
+        const comparisonTexts = () => [boxes[0].value, boxes[1].value, boxes[2].value, boxes[3].value,
+            $("ComboBox1").value, lists[0].input.value, $("ComboBox2").value, lists[1].input.value];
+        const compute = (texts) => {
+            const [attack1, parry1, attack2, parry2, name1, weapon1, name2, weapon2] = texts;
+            const result = log.compute({ attack1, parry1, attack2, parry2, name1, weapon1, name2, weapon2 });
+            if (result.outcome === "written")
+                lastWritten = result.row;
+            return result;
+        };
 
         $("Button1").addEventListener("click", guarded(core, async () => {
-            const result = log.compute({
-                attack1: boxes[0].value, parry1: boxes[1].value, attack2: boxes[2].value, parry2: boxes[3].value,
-                name1: $("ComboBox1").value, weapon1: lists[0].input.value,
-                name2: $("ComboBox2").value, weapon2: lists[1].input.value,
-            });
+            const texts = comparisonTexts();
+            if (log.armed())
+                journal.compute(texts);
+            const result = compute(texts);
             view.markNextRow();
+            for (const box of boxes)
+                box.removeAttribute("aria-invalid");
             if (result.outcome === "written") {
                 view.showRow(result.row);
                 view.scrollToRow(result.row);
+                $("announcement").textContent = view.rowAnnouncement(result.row);
+                // On a narrow screen the buttons and the log just fit the screen together.
+                if (!WIDE.matches)
+                    $("Button1").scrollIntoView({ block: "start" });
             } else if (result.outcome === "notArmed") {
                 await showMessage(result.message);
             } else {
-                await showError(core, result.message);
+                // The box the core read first and found wrong is marked and gets the focus back.
+                const wrong = boxes.find((box) => core.valueMessage(box.value) !== "");
+                wrong.setAttribute("aria-invalid", "true");
+                await showError(core, result.message,
+                    { focusAfter: wrong, detail: `Feld: ${wrong.getAttribute("aria-label")}` });
             }
         }));
 
         $("Button2").addEventListener("click", guarded(core, () => {
+            journal.newComparison();
             log.newComparison();
-            view.addRows();
             view.markNextRow();
             view.scrollToRow(log.comparisonRow());
         }));
@@ -397,51 +749,96 @@
         }));
         $("licence").addEventListener("click", () => {
             const content = [...$("licence-text").content.children].map((node) => node.cloneNode(true));
-            return showDialog({ content });
+            return showDialog({ content, description: "Lizenzen von Klingenmass und der Schrift seiner Überschriften" });
+        });
+
+        // The print's table is there while the page is printed, and only then.
+        const printing = window.matchMedia("print");
+        const preparePrint = () => {
+            if (mainWindow.isConnected)
+                $("print-log").replaceChildren(printTable(log, core.columnCount, lastWritten));
+        };
+        window.addEventListener("beforeprint", preparePrint);
+        printing.addEventListener("change", () => {
+            if (printing.matches)
+                preparePrint();
+            else
+                $("print-log").replaceChildren();
+        });
+        window.addEventListener("afterprint", () => $("print-log").replaceChildren());
+
+        // Leaving the page with written rows asks first; they are kept all
+        // the same, so the question is only the browser's own.
+        window.addEventListener("beforeunload", (event) => {
+            if (lastWritten > 0)
+                event.preventDefault();
         });
 
         // A page cannot close its browser tab; ending, after a question, drops
-        // the log and leaves a way to start afresh.
+        // the log, kept copy included, and leaves a way to start afresh.
         $("BitBtn1").addEventListener("click", async () => {
             const answer = await showDialog({
                 text: QUIT_QUESTION,
-                buttons: [{ label: "Beenden", value: "end" }, { label: "Abbrechen", value: "cancel" }],
+                buttons: [{ label: "Beenden", value: "end" }, { label: "Abbrechen", value: "cancel", safe: true }],
             });
             if (answer !== "end")
                 return;
+            journal.clear();
+            lastWritten = 0;
+            view.close();
             log.delete();
             mainWindow.remove();
             $("ended").hidden = false;
             $("restart").focus();
         });
         $("restart").addEventListener("click", () => location.reload());
-        // Alt+S anywhere, or S alone where no text is typed (a button, the
-        // log), is the close button's shortcut.
+        // Only Alt+S, as on the desktop, asks to quit: a plain S typed with
+        // the focus on a button must never be one keystroke from losing the log.
         document.addEventListener("keydown", (event) => {
-            if (event.key.toLowerCase() !== "s" || event.ctrlKey || event.metaKey || $("message").open)
-                return;
-            const typing = !event.altKey && !event.target.matches("button, #SG1");
-            if (typing || !mainWindow.isConnected)
+            if (!event.altKey || event.ctrlKey || event.metaKey || event.code !== "KeyS")
                 return;
             event.preventDefault();
-            $("BitBtn1").click();
+            if (!$("message").open && mainWindow.isConnected)
+                $("BitBtn1").click();
         });
 
-        // The labels' typeface is decoded while the notice waits for its answer.
-        const typeface = Promise.all(["normal", "bold"].map((weight) =>
-            document.fonts.load(`${weight} 21px "Klingenmass Zier"`)));
         await showMessage(core.startupNotice());
         mainWindow.hidden = false;
-        await typeface;
+        // The labels take the stand-in typeface at once and the decorative one
+        // when it has loaded; one that cannot load (blocked web fonts) stays away.
         fitLabels();
         WIDE.addEventListener("change", fitLabels);
+        Promise.all(["normal", "bold"].map((weight) => document.fonts.load(`${weight} 21px "Klingenmass Zier"`)))
+            .then(fitLabels, () => {});
         log.activate();
+        for (const step of journal.steps()) {
+            if (step[0] === "n") {
+                for (let press = 0; press < step[1]; ++press)
+                    log.newComparison();
+            } else {
+                compute(step.slice(1));
+            }
+        }
+        if (lastWritten > 0)
+            status.textContent = RESTORED;
         view.showHeader();
-        view.addRows();
         view.markNextRow();
+        view.scrollToRow(log.comparisonRow());
         boxes[0].focus();
     }
 
+    // Served over http(s), the page is an installable app that also reloads
+    // without network; opened as a file it stays a plain page.
+    function offerInstallation() {
+        if (!["http:", "https:"].includes(location.protocol) || !("serviceWorker" in navigator))
+            return;
+        document.head.append(Object.assign(document.createElement("link"),
+            { rel: "manifest", href: "klingenmass.webmanifest" }));
+        // Without its worker the page still runs; it just does not reload offline.
+        navigator.serviceWorker.register("klingenmass-sw.js").catch(() => {});
+    }
+
+    offerInstallation();
     start().catch((failure) => {
         document.body.textContent = `Klingenmass konnte nicht starten: ${failure}`;
     });

@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Puts the page together as one self-contained file: styles, the two font
 // faces, the icon, the core module (WebAssembly inside) and the page script
-// inlined, so the file works from file://, from any server and offline.
+// inlined, so the file works from file://, from any server and offline. Its
+// content security policy allows exactly these inline parts, by their hashes.
+// Beside it go the web app manifest, the icon and the service worker, which
+// the page uses only when it is served over http(s); the icon's PNG sizes are
+// expected there already.
 //
 // Usage: node assemble.mjs OUT.html CORE_MODULE.js REGULAR.woff2 BOLD.woff2 ICON.svg FONT_COPYRIGHT
-import { readFileSync, writeFileSync } from "node:fs";
-import { dirname, join } from "node:path";
+import { createHash } from "node:crypto";
+import { copyFileSync, readFileSync, writeFileSync } from "node:fs";
+import { basename, dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 
 const [output, coreModule, regularFont, boldFont, icon, fontCopyright] = process.argv.slice(2);
@@ -14,7 +19,7 @@ if (!fontCopyright) {
     process.exit(2);
 }
 
-const page = join(dirname(fileURLToPath(import.meta.url)), "..", "page");
+const pageSources = join(dirname(fileURLToPath(import.meta.url)), "..", "page");
 const read = (path) => readFileSync(path, "utf8");
 const base64 = (path) => readFileSync(path).toString("base64");
 
@@ -43,22 +48,65 @@ function licenceText(copyrightFile) {
 }
 
 const fontFace = (file, weight) =>
-    `@font-face { font-family: "Klingenmass Zier"; font-weight: ${weight}; font-display: block;` +
+    `@font-face { font-family: "Klingenmass Zier"; font-weight: ${weight}; font-display: swap;` +
     ` src: url(data:font/woff2;base64,${base64(file)}) format("woff2"); }`;
 
 const parts = {
     "@ICON_URL@": `data:image/svg+xml;base64,${base64(icon)}`,
     "@FONT_FACES@": `${fontFace(regularFont, 400)}\n${fontFace(boldFont, 700)}`,
-    "@STYLE@": read(join(page, "style.css")),
+    "@STYLE@": read(join(pageSources, "style.css")),
     "@FONT_LICENCE@": escapeHtml(licenceText(fontCopyright)),
     "@CORE_MODULE@": scriptBody(coreModule),
-    "@APP@": scriptBody(join(page, "app.js")),
+    "@APP@": scriptBody(join(pageSources, "app.js")),
 };
 
-let html = read(join(page, "index.html"));
+let html = read(join(pageSources, "index.html"));
 for (const [placeholder, text] of Object.entries(parts)) {
     if (!html.includes(placeholder))
         throw new Error(`Platzhalter ${placeholder} fehlt`);
     html = html.replace(placeholder, () => text);
 }
+// Every inline script and style, hashed as the browser will hash it.
+const hashes = (tag) => [...html.matchAll(new RegExp(`<${tag}>([^]*?)</${tag}>`, "g"))]
+    .map(([, body]) => `'sha256-${createHash("sha256").update(body).digest("base64")}'`).join(" ");
+const policy = [
+    "default-src 'none'",
+    `script-src ${hashes("script")} 'wasm-unsafe-eval'`,
+    `style-src ${hashes("style")}`,
+    "font-src data:",
+    "img-src data: 'self'",
+    "connect-src data:",
+    "manifest-src 'self'",
+    "worker-src 'self'",
+    "base-uri 'none'",
+    "form-action 'none'",
+].join("; ");
+if (!html.includes("@CSP@"))
+    throw new Error("Platzhalter @CSP@ fehlt");
+html = html.replace("@CSP@", policy);
 writeFileSync(output, html);
+
+// The installable app, served: the manifest, its icon and a service worker that
+// keeps the page for a reload without network, bound to this very page's contents.
+const folder = dirname(output);
+const page = basename(output);
+writeFileSync(join(folder, "klingenmass.webmanifest"), JSON.stringify({
+    name: "Klingenmass",
+    short_name: "Klingenmass",
+    description: "Waffenvergleich für den Kampf am Spieltisch",
+    lang: "de",
+    start_url: page,
+    scope: "./",
+    display: "standalone",
+    background_color: "#000000",
+    theme_color: "#000000",
+    icons: [
+        { src: "klingenmass-192.png", sizes: "192x192", type: "image/png" },
+        { src: "klingenmass-512.png", sizes: "512x512", type: "image/png" },
+        { src: "klingenmass.svg", sizes: "any", type: "image/svg+xml" },
+    ],
+}, null, 2));
+copyFileSync(icon, join(folder, "klingenmass.svg"));
+const version = createHash("sha256").update(html).digest("hex").slice(0, 16);
+writeFileSync(join(folder, "klingenmass-sw.js"), read(join(pageSources, "sw.js"))
+    .replace("@VERSION@", version).replace("@PAGE@", page));

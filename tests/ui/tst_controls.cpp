@@ -83,6 +83,7 @@ private slots:
     void cutOffNamesShowWholeInATooltip();
     void searchOffersWholeNames_data();
     void searchOffersWholeNames();
+    void searchingAgainStartsAtTheFirstOffer();
     void controlsExplainThemselves_data();
     void controlsExplainThemselves();
     void focusedControlIsRinged_data();
@@ -336,6 +337,26 @@ void ControlsTest::cutOffNamesShowWholeInATooltip()
         QCOMPARE(tip, name);
     else
         QVERIFY2(!tip.contains(name), qPrintable(tip));
+}
+
+// The user takes an offer by the arrow keys, then searches for the same text
+// again: the first Down highlights the first offer, not the one after the
+// offer taken before.
+void ControlsTest::searchingAgainStartsAtTheFirstOffer()
+{
+    QAbstractItemView *offers = driver_.SearchPopup("C2");
+    for (const int downs : {9, 1}) {
+        driver_.Retype(Field("C2"), QStringLiteral("r"));
+        QTRY_VERIFY(offers->isVisible());
+        driver_.WaitForPopupShown();
+        for (int press = 0; press < downs; ++press)
+            QVERIFY(driver_.Key(Qt::Key_Down));
+        QVERIFY(driver_.Key(Qt::Key_Return));
+        QTRY_VERIFY(!offers->isVisible());
+    }
+    // Of the names that hold an "r", Andergaster comes first in the table.
+    QCOMPARE(Control<QComboBox>("C2")->currentText(), QStringLiteral("Andergaster"));
+    QCOMPARE(Values().mid(2), (QStringList{"7", "3"}));
 }
 
 void ControlsTest::searchOffersWholeNames_data()

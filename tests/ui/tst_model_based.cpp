@@ -375,17 +375,20 @@ void ModelBasedTest::windowAgreesWithTheModel()
     const std::optional<Mismatch> mismatch = Replay(answerer_, steps);
     if (!mismatch)
         return;
-    const QList<Step> shortest = Shrink(answerer_, steps.first(mismatch->step + 1));
-    const std::optional<Mismatch> shown = Replay(answerer_, shortest);
-    const QString report =
-        QStringLiteral("KLINGENMASS_MODEL_SEED=%1 KLINGENMASS_MODEL_ACTIONS=%2: after step %3 %4\n"
-                       "shortest steps found (%5):\n%6")
+    const QString found =
+        QStringLiteral("KLINGENMASS_MODEL_SEED=%1 KLINGENMASS_MODEL_ACTIONS=%2: after step %3 %4")
             .arg(seed)
             .arg(steps.size())
             .arg(mismatch->step + 1)
-            .arg(mismatch->what)
-            .arg(shown ? shown->what : QStringLiteral("not reproduced"))
-            .arg(DescribeAll(shortest));
+            .arg(mismatch->what);
+    // Shrinking replays the session many times; should it outlast the test's
+    // time limit, the seed is already on record.
+    qInfo("%s; shortening the steps", qPrintable(found));
+    const QList<Step> shortest = Shrink(answerer_, steps.first(mismatch->step + 1));
+    const std::optional<Mismatch> shown = Replay(answerer_, shortest);
+    const QString report =
+        QStringLiteral("%1\nshortest steps found (%2):\n%3")
+            .arg(found, shown ? shown->what : QStringLiteral("not reproduced"), DescribeAll(shortest));
     QFAIL(qPrintable(report));
 }
 

@@ -8,10 +8,16 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QTest>
 #include <QWheelEvent>
+#include <QWindow>
 
 namespace {
+
+// A real X server reports a moved pointer within a few milliseconds.
+constexpr int kPointerArrivalMs = 2000;
 
 // Where a key goes: the focused part of an open popup, else the focused control.
 QWidget *KeyboardTarget()
@@ -30,6 +36,42 @@ void TypeCharacter(QWidget *target, const QString &character)
     else
         QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, character, Qt::NoModifier);
 }
+
+// Whether the pointer, moved by the window system, has reached a point of a
+// widget. The move arrives at the widget's window whether or not the widget
+// follows the pointer.
+class PointerArrival : public QObject {
+public:
+    PointerArrival(QWidget *over, QPoint at)
+        : window_(over->window()->windowHandle()), at_(over->mapTo(over->window(), at))
+    {
+        if (window_)
+            window_->installEventFilter(this);
+    }
+    ~PointerArrival() override
+    {
+        if (window_)
+            window_->removeEventFilter(this);
+    }
+    PointerArrival(const PointerArrival &) = delete;
+    PointerArrival &operator=(const PointerArrival &) = delete;
+
+    bool Arrived() const { return arrived_; }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseMove &&
+            static_cast<QMouseEvent *>(event)->position().toPoint() == at_)
+            arrived_ = true;
+        return false;
+    }
+
+private:
+    QPointer<QWindow> window_;
+    QPoint at_;
+    bool arrived_ = false;
+};
 
 } // namespace
 
@@ -120,11 +162,24 @@ bool WindowDriver::ClickOffer(QAbstractItemView *offers, int row) const
     const QModelIndex entry = offers->model()->index(row, 0);
     offers->scrollTo(entry);
     const QPoint centre = offers->visualRect(entry).center();
-    // QTest drops a move to where the pointer already is; two moves always arrive.
-    QTest::mouseMove(offers->viewport(), centre + QPoint(1, 0));
-    QTest::mouseMove(offers->viewport(), centre);
+    MovePointer(offers->viewport(), centre);
     QTest::mouseClick(offers->viewport(), Qt::LeftButton, {}, centre);
     return PopupsClosed();
+}
+
+// QTest moves the pointer through the window system, which reports the move
+// a moment later on a real X server, or, offscreen, never. A click sent before
+// the move has arrived finds the list still following the pointer's old place.
+void WindowDriver::MovePointer(QWidget *over, QPoint to)
+{
+    const PointerArrival arrival(over, to);
+    // QTest drops a move to where the pointer already is; two moves always arrive.
+    QTest::mouseMove(over, to + QPoint(1, 0));
+    QTest::mouseMove(over, to);
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return;
+    if (!QTest::qWaitFor([&arrival] { return arrival.Arrived(); }, kPointerArrivalMs))
+        qWarning("the pointer never arrived where it was moved");
 }
 
 bool WindowDriver::PopupsClosed() const

@@ -63,6 +63,9 @@ public:
     void TypeIntoList(const QString &list, const QString &text) const;
     static void TypeText(QWidget *target, const QString &text);
     static void CloseOpenPopup();
+    // Moves the pointer onto the point of the widget and waits until the
+    // window system has reported it there.
+    static void MovePointer(QWidget *over, QPoint to);
 
     // Eyes.
     QString Text(const QString &name) const;

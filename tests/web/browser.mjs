@@ -84,3 +84,13 @@ export async function servePage() {
         }),
     };
 }
+
+// What a test file needs for all its scenarios: one browser and one server.
+export async function openBrowserAndPage() {
+    return { browser: await launchBrowser(), server: await servePage() };
+}
+
+export async function closeBrowserAndPage({ browser, server }) {
+    await browser?.close();
+    await server?.close();
+}

@@ -9,7 +9,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
-import { launchBrowser, pageFileUrl, servePage, viewports } from "./browser.mjs";
+import { closeBrowserAndPage, openBrowserAndPage, pageFileUrl, viewports } from "./browser.mjs";
 import {
     accessibleNodes, answerMessage, boxTexts, choose, chooseFromOpenedList, focusedName, headerTexts,
     markedRows, messageOpen, optionTexts, rowCount, rowInView, rowTexts, setText,
@@ -22,14 +22,8 @@ const label = (row) => `${row}. Vergleich`;
 
 let browser;
 let server;
-before(async () => {
-    browser = await launchBrowser();
-    server = await servePage();
-});
-after(async () => {
-    await browser?.close();
-    await server?.close();
-});
+before(async () => ({ browser, server } = await openBrowserAndPage()));
+after(() => closeBrowserAndPage({ browser, server }));
 
 const pageErrors = new WeakMap();
 

@@ -5,7 +5,7 @@ import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { after, before, describe, test } from "node:test";
 
-import { launchBrowser, moreViewports, servePage, viewports } from "./browser.mjs";
+import { closeBrowserAndPage, moreViewports, openBrowserAndPage, viewports } from "./browser.mjs";
 import {
     answerMessage, choose, focusedName, markedRows, openPage, optionTexts, rowCount, rowInView, rowTexts, scrollToRow,
     setText,
@@ -17,14 +17,8 @@ const NO_CHOICE = "Wählen sie eine Waffe";
 
 let browser;
 let server;
-before(async () => {
-    browser = await launchBrowser();
-    server = await servePage();
-});
-after(async () => {
-    await browser?.close();
-    await server?.close();
-});
+before(async () => ({ browser, server } = await openBrowserAndPage()));
+after(() => closeBrowserAndPage({ browser, server }));
 
 const sizes = { ...viewports, ...moreViewports };
 

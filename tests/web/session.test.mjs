@@ -5,7 +5,7 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 
-import { launchBrowser, servePage, viewports } from "./browser.mjs";
+import { closeBrowserAndPage, launchBrowser, openBrowserAndPage, viewports } from "./browser.mjs";
 import {
     answerMessage, choose, focusedName, markedRows, messageOpen, openPage, rowTexts, setText, statusText,
 } from "./user.mjs";
@@ -18,14 +18,8 @@ const EMPTY_ROW = (row) => [`${row}. Vergleich`, "", "", "", "", "", ""];
 
 let browser;
 let server;
-before(async () => {
-    browser = await launchBrowser();
-    server = await servePage();
-});
-after(async () => {
-    await browser?.close();
-    await server?.close();
-});
+before(async () => ({ browser, server } = await openBrowserAndPage()));
+after(() => closeBrowserAndPage({ browser, server }));
 
 const desktop = viewports.desktop;
 

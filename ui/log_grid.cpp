@@ -12,11 +12,13 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QToolTip>
 
+#include <algorithm>
 #include <array>
 
 namespace klingenmass {
@@ -155,8 +157,35 @@ public:
         return true;
     }
 
+protected:
+    // Qt hands a label with a background of its own a palette made afresh at
+    // every paint, and the style keys the drawings it keeps by the palette:
+    // each paint of the marked label would leave one more drawing behind.
+    // The same look gets the same palette, so the style draws it once.
+    void initStyleOptionForIndex(QStyleOptionHeader *option, int logicalIndex) const override
+    {
+        const qint64 plain = option->palette.cacheKey();
+        QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+        if (option->palette.cacheKey() == plain)
+            return;
+        for (const QPalette &look : looks_) {
+            if (look == option->palette) {
+                const QPalette::ColorGroup group = option->palette.currentColorGroup();
+                option->palette = look;
+                option->palette.setCurrentColorGroup(group);
+                return;
+            }
+        }
+        looks_.prepend(option->palette);
+        looks_.resize(std::min<qsizetype>(looks_.size(), kLooksKept));
+    }
+
 private:
+    // The armed and the spent mark.
+    static constexpr qsizetype kLooksKept = 2;
+
     int thickness_;
+    mutable QList<QPalette> looks_;
 };
 
 void FixSections(QHeaderView *header, int size)
@@ -202,6 +231,10 @@ void LogGrid::SetUpHeaders()
     auto *labels = new FixedHeader(Qt::Vertical, kLogColumnWidths[0], this);
     setVerticalHeader(labels);
     FixSections(labels, kRowHeight);
+    // The log only grows at its end. Qt answers every new row with a relayout
+    // and repaint of the whole view; TakeInNewRows() updates only what the
+    // new rows change.
+    disconnect(labels, &QHeaderView::sectionCountChanged, this, nullptr);
     // Log rows 1 and 5 are a pixel or two lower than the rest.
     labels->resizeSection(LogModel::ModelRow(1), 23);
     labels->resizeSection(LogModel::ModelRow(5), 22);
@@ -258,10 +291,24 @@ void LogGrid::FollowModel()
     connect(model_, &LogModel::RowConcerned, this, &LogGrid::Reveal);
 }
 
-void LogGrid::TakeInNewRows()
+void LogGrid::TakeInNewRows(const QModelIndex &, int first)
 {
-    // The scroll range has to take in new rows before the view can scroll to them.
+    // The scroll range has to take in new rows before the view can scroll to
+    // them. A view scrolled to its end keeps the last row at its bottom edge;
+    // when the end moves on, the label strip moves with it at once, and the
+    // cells have to follow.
+    const int offset = verticalHeader()->offset();
     updateGeometries();
+    if (const int moved = offset - verticalHeader()->offset(); moved != 0) {
+        scrollDirtyRegion(0, moved);
+        viewport()->scroll(0, moved);
+    }
+    // The new rows, where they are in sight, take the place of the empty
+    // space below the last row.
+    const int top = std::max(0, rowViewportPosition(first));
+    if (top < viewport()->height())
+        viewport()->update(0, top, viewport()->width(), viewport()->height() - top);
+    FitLabel(model_->rowCount() - 1);
     // "Alles auswählen" takes in the rows the log grows by.
     if (everythingBeforeNewRows_)
         QTableView::selectAll();
@@ -273,24 +320,29 @@ void LogGrid::TakeInNewRows()
 // scrolled along.
 void LogGrid::ShowMark(int modelRow)
 {
-    FitLabels();
+    if (LogModel::LogRow(modelRow) == log_.ComparisonRow())
+        FitLabel(modelRow);
     QHeaderView *labels = verticalHeader();
     labels->viewport()->update(0, labels->sectionViewportPosition(modelRow), labels->viewport()->width(),
                                labels->sectionSize(modelRow));
 }
 
 // The label column keeps its designed width while the labels fit. The last
-// row has the longest number, the marked one the wider typeface.
+// row has the longest number, the marked one the wider typeface: those two
+// are measured as they change.
 void LogGrid::FitLabels()
 {
     if (model_->rowCount() == 0)
         return;
-    auto *labels = static_cast<FixedHeader *>(verticalHeader());
-    bool grew = labels->TakeIn(model_->rowCount() - 1);
+    FitLabel(model_->rowCount() - 1);
     const std::int64_t marked = log_.ComparisonRow();
     if (marked >= 1 && marked <= model_->rowCount())
-        grew = labels->TakeIn(LogModel::ModelRow(marked)) || grew;
-    if (grew)
+        FitLabel(LogModel::ModelRow(marked));
+}
+
+void LogGrid::FitLabel(int modelRow)
+{
+    if (static_cast<FixedHeader *>(verticalHeader())->TakeIn(modelRow))
         KeepColumnsInSight();
 }
 

@@ -45,10 +45,11 @@ private:
     void SetUpLook();
     void AddActions();
     void FollowModel();
-    void TakeInNewRows();
+    void TakeInNewRows(const QModelIndex &parent, int first);
     void Reveal(int modelRow);
     void ShowMark(int modelRow);
     void FitLabels();
+    void FitLabel(int modelRow);
     void KeepColumnsInSight();
     bool SelectsEverything() const;
     void PaintFocusFrame();

@@ -111,7 +111,8 @@ void OnScreenTest::cleanup()
 }
 
 // The steps a data row names: "pairs N" clicks "Berechne" and "Neuer
-// Vergleich" N times each; "wheel N" turns the wheel over the log (up for N
+// Vergleich" N times each; "fill N" does the same N times at once, with no
+// pause for the screen; "wheel N" turns the wheel over the log (up for N
 // > 0); "bar N" drags the scroll bar's slider N pixels down (up for N < 0);
 // "key K" presses a key in the log; "select" drags over cells of the rows shown.
 void OnScreenTest::AddSteps(Pace &pace, const QString &step)
@@ -125,6 +126,13 @@ void OnScreenTest::AddSteps(Pace &pace, const QString &step)
             pace.Add([this] { QTest::mouseClick(driver_.Control<QPushButton>("Button1"), Qt::LeftButton); });
             pace.Add([this] { QTest::mouseClick(driver_.Control<QPushButton>("Button2"), Qt::LeftButton); });
         }
+    } else if (kind == QLatin1String("fill")) {
+        pace.Add([this, number] {
+            for (int pair = 0; pair < number; ++pair) {
+                QTest::mouseClick(driver_.Control<QPushButton>("Button1"), Qt::LeftButton);
+                QTest::mouseClick(driver_.Control<QPushButton>("Button2"), Qt::LeftButton);
+            }
+        });
     } else if (kind == QLatin1String("wheel")) {
         pace.Add([grid, number] {
             QWidget *cells = grid->viewport();
@@ -201,6 +209,12 @@ void OnScreenTest::screenShowsTheLogAsItIs_data()
                                                     "key Ctrl+Home", "pairs 2",  "key PgDown"};
     QTest::newRow("selecting between comparisons")
         << QStringList{"pairs 14", "select", "pairs 3", "select", "pairs 2"};
+    // Past row 99 each "Neuer Vergleich" adds a row to the log.
+    QTest::newRow("rows added past 99") << QStringList{"fill 96", "pairs 6"};
+    QTest::newRow("rows added past 99, scrolled between") << QStringList{
+        "fill 96", "pairs 3", "wheel 2", "pairs 2", "bar -300", "pairs 2", "wheel -1", "pairs 1"};
+    QTest::newRow("rows added past 99, everything selected")
+        << QStringList{"fill 97", "key Ctrl+A", "pairs 4", "select", "pairs 2"};
 }
 
 void OnScreenTest::screenShowsTheLogAsItIs()

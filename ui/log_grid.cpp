@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace klingenmass {
 
@@ -283,16 +284,30 @@ void LogGrid::AddActions()
 
 void LogGrid::FollowModel()
 {
-    connect(model_, &LogModel::rowsAboutToBeInserted, this,
-            [this] { everythingBeforeNewRows_ = SelectsEverything(); });
+    connect(model_, &LogModel::rowsAboutToBeInserted, this, &LogGrid::PrepareForNewRows);
     connect(model_, &LogModel::rowsInserted, this, &LogGrid::TakeInNewRows);
     connect(model_, &LogModel::headerDataChanged, this, &LogGrid::FitLabels);
     connect(model_, &LogModel::MarkChanged, this, &LogGrid::ShowMark);
     connect(model_, &LogModel::RowConcerned, this, &LogGrid::Reveal);
 }
 
+// The label strip repaints itself whole for every new row, although only the
+// new labels are new; its updates wait until TakeInNewRows() says what to
+// repaint. The attribute is the one Qt's updatesEnabled() reads; Qt's own
+// setter would repaint the whole strip when the updates come back on.
+void LogGrid::PrepareForNewRows()
+{
+    everythingBeforeNewRows_ = SelectsEverything();
+    QWidget *labels = verticalHeader()->viewport();
+    holdingLabels_ = labels->updatesEnabled();
+    if (holdingLabels_)
+        labels->setAttribute(Qt::WA_UpdatesDisabled);
+}
+
 void LogGrid::TakeInNewRows(const QModelIndex &, int first)
 {
+    if (std::exchange(holdingLabels_, false))
+        verticalHeader()->viewport()->setAttribute(Qt::WA_UpdatesDisabled, false);
     // The scroll range has to take in new rows before the view can scroll to
     // them. A view scrolled to its end keeps the last row at its bottom edge;
     // when the end moves on, the label strip moves with it at once, and the
@@ -303,11 +318,13 @@ void LogGrid::TakeInNewRows(const QModelIndex &, int first)
         scrollDirtyRegion(0, moved);
         viewport()->scroll(0, moved);
     }
-    // The new rows, where they are in sight, take the place of the empty
-    // space below the last row.
+    // The new rows and their labels, where they are in sight, take the place
+    // of the empty space below the last row.
     const int top = std::max(0, rowViewportPosition(first));
-    if (top < viewport()->height())
-        viewport()->update(0, top, viewport()->width(), viewport()->height() - top);
+    for (QWidget *area : {viewport(), verticalHeader()->viewport()}) {
+        if (top < area->height())
+            area->update(0, top, area->width(), area->height() - top);
+    }
     FitLabel(model_->rowCount() - 1);
     // "Alles auswählen" takes in the rows the log grows by.
     if (everythingBeforeNewRows_)

@@ -45,6 +45,7 @@ private:
     void SetUpLook();
     void AddActions();
     void FollowModel();
+    void PrepareForNewRows();
     void TakeInNewRows(const QModelIndex &parent, int first);
     void Reveal(int modelRow);
     void ShowMark(int modelRow);
@@ -58,6 +59,7 @@ private:
     LogModel *const model_;
     SelectionStart selectionStart_ = SelectionStart::Cells;
     bool everythingBeforeNewRows_ = false;
+    bool holdingLabels_ = false;
     LogSaving saving_;
 };
 

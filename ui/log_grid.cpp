@@ -8,10 +8,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCache>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStaticText>
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QTextDocument>
@@ -80,6 +82,43 @@ QString AsTip(const QString &text)
     return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpacePre) : text;
 }
 
+// A line break, a tab or another control character: drawn in one line,
+// such a text is shaped otherwise than a laid-out line shows it.
+bool PlainLine(const QString &text)
+{
+    return std::none_of(text.begin(), text.end(), [](QChar c) {
+        return c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+               c == QChar::ParagraphSeparator;
+    });
+}
+
+// Laying a text out costs more than drawing it, and the log's texts repeat
+// from row to row (names, modifiers). The texts laid out last are kept, as
+// many as several screens of cells show, however long the log grows.
+class LaidOutTexts {
+public:
+    const QStaticText &For(const QString &text, const QFont &font)
+    {
+        if (font != font_) {
+            texts_.clear();
+            font_ = font;
+        }
+        if (const QStaticText *kept = texts_.object(text))
+            return *kept;
+        auto *laidOut = new QStaticText(text);
+        laidOut->setTextFormat(Qt::PlainText);
+        laidOut->prepare(QTransform(), font);
+        texts_.insert(text, laidOut);
+        return *laidOut;
+    }
+
+private:
+    static constexpr qsizetype kKept = 512;
+
+    QFont font_;
+    QCache<QString, QStaticText> texts_{kKept};
+};
+
 // Draws a cell as the log shows it: its text from 2 pixels in, clipped to
 // the cell, the current cell framed while the log has the focus. A text cut
 // off by the cell's edge is shown whole as a tooltip.
@@ -94,8 +133,11 @@ public:
         painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
         painter->setFont(option.font);
         const QString text = index.data().toString().left(kDrawnCharacters);
-        painter->drawText(option.rect.adjusted(kTextInset, kTextInset, 0, 0),
-                          kTextAlignment | Qt::TextSingleLine, text);
+        const QRect room = option.rect.adjusted(kTextInset, kTextInset, 0, 0);
+        if (PlainLine(text))
+            DrawLine(painter, room, texts_.For(text, option.font));
+        else
+            painter->drawText(room, kTextAlignment | Qt::TextSingleLine, text);
         if (option.state.testFlag(QStyle::State_HasFocus)) {
             painter->setPen(QPen(kFocusColour, kFrameWidth));
             painter->setBrush(Qt::NoBrush);
@@ -117,6 +159,24 @@ public:
             QToolTip::hideText();
         return true;
     }
+
+private:
+    // As drawText() draws a line into a rectangle: clipped only where it
+    // does not fit.
+    static void DrawLine(QPainter *painter, const QRect &room, const QStaticText &line)
+    {
+        const QSizeF size = line.size();
+        if (size.width() <= room.width() && size.height() <= room.height()) {
+            painter->drawStaticText(room.topLeft(), line);
+            return;
+        }
+        painter->save();
+        painter->setClipRect(room, Qt::IntersectClip);
+        painter->drawStaticText(room.topLeft(), line);
+        painter->restore();
+    }
+
+    mutable LaidOutTexts texts_;
 };
 
 // A header strip of fixed thickness. The table asks its headers for their

@@ -82,8 +82,9 @@ QString AsTip(const QString &text)
     return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpacePre) : text;
 }
 
-// A line break, a tab or another control character: drawn in one line,
-// such a text is shaped otherwise than a laid-out line shows it.
+// Neither a line break nor a tab nor another control character: drawText()
+// shows those in a single line in a way of its own, which a laid-out text
+// does not copy.
 bool PlainLine(const QString &text)
 {
     return std::none_of(text.begin(), text.end(), [](QChar c) {

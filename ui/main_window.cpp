@@ -218,10 +218,15 @@ void TKlingenmass::ConnectHandlers()
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this, &TKlingenmass::CommitData);
 }
 
-// The window becomes visible only after the notice is answered.
+// The window becomes visible only after the notice is answered. While the
+// notice was on the screen, Qt took the window, its parent, for mapped too;
+// left so, the window would paint as soon as it is shown, before the window
+// system shows and activates it, and the log, which looks different once
+// active, would paint a second time.
 void TKlingenmass::FormCreate()
 {
     notice_.WaitForAnswer();
+    setAttribute(Qt::WA_Mapped, false);
 }
 
 // The same modal message window as every other, shown without waiting, and

@@ -13,6 +13,8 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStaticText>
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
@@ -370,11 +372,19 @@ void LogGrid::TakeInNewRows(const QModelIndex &, int first)
     if (std::exchange(holdingLabels_, false))
         verticalHeader()->viewport()->setAttribute(Qt::WA_UpdatesDisabled, false);
     // The scroll range has to take in new rows before the view can scroll to
-    // them. A view scrolled to its end keeps the last row at its bottom edge;
-    // when the end moves on, the label strip moves with it at once, and the
-    // cells have to follow.
+    // them. A view scrolled to its end keeps the last row at its bottom edge,
+    // and stays at the end: the new row is the one "Neuer Vergleich" brings
+    // into sight next. The label strip moves at once; the cells follow in one
+    // step rather than two.
+    QScrollBar *bar = verticalScrollBar();
+    const bool atEnd = bar->maximum() > 0 && bar->value() == bar->maximum();
     const int offset = verticalHeader()->offset();
     updateGeometries();
+    if (atEnd && bar->value() != bar->maximum()) {
+        const QSignalBlocker quiet(bar);
+        bar->setValue(bar->maximum());
+        verticalHeader()->setOffsetToLastSection();
+    }
     if (const int moved = offset - verticalHeader()->offset(); moved != 0) {
         scrollDirtyRegion(0, moved);
         viewport()->scroll(0, moved);

@@ -693,8 +693,31 @@
 
     // ---- The program -------------------------------------------------------
 
+    // The core's WebAssembly, carried in the page as base64 text: decoded and
+    // compiled here, without a fetch and without a copy left in the script heap.
+    function loadCore() {
+        const carrier = $("core-wasm");
+        const text = carrier.textContent;
+        carrier.remove();
+        const bytes = Uint8Array.fromBase64 ? Uint8Array.fromBase64(text)
+            : Uint8Array.from(atob(text), (letter) => letter.charCodeAt(0));
+        return KlingenmassCore({
+            instantiateWasm(imports, done) {
+                WebAssembly.instantiate(bytes, imports).then(({ instance, module }) => done(instance, module));
+                return {};
+            },
+        });
+    }
+
+    // Resolves once the frame after this moment is on screen.
+    const painted = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+
     async function start() {
-        const core = await KlingenmassCore();
+        const core = await loadCore();
+        // The notice comes first; the window is put together behind it, laid
+        // out but not shown, while the user reads it.
+        const noticeAnswered = showMessage(core.startupNotice());
+        await painted();
         const log = new core.Log();
         const view = new LogView(log, core.columnCount, core.columnWidths());
         const boxes = ["Edit1", "Edit2", "Edit3", "Edit4"].map($);
@@ -841,7 +864,7 @@
                 $("BitBtn1").click();
         });
 
-        await showMessage(core.startupNotice());
+        mainWindow.classList.add("behind-notice");
         mainWindow.hidden = false;
         // The labels take the stand-in typeface at once and the decorative one
         // when it has loaded; one that cannot load (blocked web fonts) stays away.
@@ -849,6 +872,8 @@
         WIDE.addEventListener("change", fitLabels);
         Promise.all(["normal", "bold"].map((weight) => document.fonts.load(`${weight} 21px "Klingenmass Zier"`)))
             .then(fitLabels, () => {});
+        await noticeAnswered;
+        mainWindow.classList.remove("behind-notice");
         log.activate();
         for (const step of journal.steps()) {
             if (step[0] === "n") {
@@ -864,6 +889,7 @@
         view.markNextRow();
         view.scrollToRow(log.comparisonRow());
         boxes[0].focus();
+        offerInstallation();
     }
 
     // Served over http(s), the page is an installable app that also reloads
@@ -877,7 +903,6 @@
         navigator.serviceWorker.register("klingenmass-sw.js").catch(() => {});
     }
 
-    offerInstallation();
     start().catch((failure) => {
         document.body.textContent = `Klingenmass konnte nicht starten: ${failure}`;
     });

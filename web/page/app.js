@@ -383,10 +383,12 @@
                 this.table.setAttribute("aria-rowcount", String(count + 1));
                 this.fitLabelColumn();
             }
-            // Rows that stay in sight are left alone; others leave or come in at the ends.
+            // Rows that stay in sight are left alone; others leave or come in at
+            // the ends, a leaving row's element drawn again as a coming one.
+            const leaving = [];
             for (const [row, line] of this.shown) {
                 if (row < first || row > last) {
-                    line.remove();
+                    leaving.push(line);
                     this.shown.delete(row);
                 }
             }
@@ -395,11 +397,14 @@
             for (let row = first; row <= last; ++row) {
                 let line = this.shown.get(row);
                 if (!line) {
-                    line = this.drawRow(row);
+                    line = leaving.pop() ?? this.newLine();
+                    this.drawRow(line, row);
                     this.body.insertBefore(line, row < this.first ? staying : this.spacers[1]);
                 }
                 shown.set(row, line);
             }
+            for (const line of leaving)
+                line.remove();
             this.shown = shown;
             [this.first, this.last, this.count] = [first, last, count];
             this.spacers[0].firstChild.style.height = `${this.rowTop(first)}px`;
@@ -408,17 +413,20 @@
             this.spacers[1].hidden = last === count;
         }
 
-        drawRow(row) {
+        newLine() {
             const line = document.createElement("tr");
-            line.setAttribute("aria-rowindex", String(row + 1));
             const label = document.createElement("th");
             label.scope = "row";
             line.append(label);
             for (let column = 1; column < this.columnCount; ++column)
                 line.append(document.createElement("td"));
+            return line;
+        }
+
+        drawRow(line, row) {
+            line.setAttribute("aria-rowindex", String(row + 1));
             this.fill(line, this.rowTexts(row));
             this.mark(line, row === this.marked);
-            return line;
         }
 
         rowTexts(row) {

@@ -280,7 +280,7 @@ void PlatformTest::runningOutOfMemoryNeverEndsTheProgram()
     environment.insert(QStringLiteral("QT_XCB_NO_MITSHM"), QStringLiteral("1"));
     child.setProcessEnvironment(environment);
     child.start(QStringLiteral(KLINGENMASS_MEMORY_EXHAUSTION), {provocation});
-    QVERIFY(child.waitForFinished(-1));
+    QVERIFY2(child.waitForFinished(-1), qPrintable(child.errorString()));
     const QString output = QString::fromUtf8(child.readAllStandardOutput());
     const QString errors = QString::fromUtf8(child.readAllStandardError());
     QVERIFY2(child.exitStatus() == QProcess::NormalExit, qPrintable(errors));

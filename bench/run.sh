@@ -101,12 +101,12 @@ median() {
 # and prints them as the section's table.
 ratio_table() {
     awk -F'|' '
-        BEGIN { printf "%-44s %12s %12s %8s %8s %5s\n", "what", "ours", "floor", "ratio", "target", "met?" }
+        BEGIN { printf "%-54s %12s %12s %8s %8s %5s\n", "what", "ours", "floor", "ratio", "target", "met?" }
         {
             ratio = $3 == "-" ? "-" : sprintf("%.2fx", $2 / $3)
             target = $4 == "-" ? "-" : sprintf("<=%.2fx", $4)
             met = $4 == "-" ? "-" : ($2 / $3 <= $4 + 0.005 ? "yes" : "NO")
-            printf "%-44s %12s %12s %8s %8s %5s\n", $1, $2, $3, ratio, target, met
+            printf "%-54s %12s %12s %8s %8s %5s\n", $1, $2, $3, ratio, target, met
         }'
 }
 
@@ -114,7 +114,7 @@ millions() {
     awk -v n="$1" 'BEGIN { printf "%.2f", n / 1e6 }'
 }
 
-start_modes=(bare text notice window)
+start_modes=(bare text notice peer window)
 
 # Whole-process wall time of one probe run, in milliseconds: loading the
 # shared libraries, start-up, first paint and exit.
@@ -130,9 +130,10 @@ instructions_to() {
     awk -F= -v mark="$2" '{ sum += $2 } $1 == mark { print sum; exit }' <<<"$1"
 }
 
-# Start-up of the program against three floors started by the same
+# Start-up of the program against its floors, started by the same
 # executable the same way: a bare window, the window with one label of text,
-# and a message window answered before that window.
+# a message window answered before that window, and the naive peer (the
+# program's notice, then the same widgets written the obvious way).
 startup_section() {
     build startup_probe
     section_header "Start-up to the main window's first paint (offscreen; wall: whole process, median of $repetitions paired runs; instructions: callgrind from process start; memory: median VmHWM)"
@@ -154,8 +155,9 @@ startup_section() {
         awk 'NF == 2 { print $1 / $2 }' | median)"
     {
         for mode in "${start_modes[@]}"; do
-            echo "$mode: instructions to first paint (M)|$(millions "$(instructions_to "${counted[$mode]}" window_painted)")|$(millions "$(instructions_to "${counted[notice]}" window_painted)")|$([[ $mode == window ]] && echo 2.0 || echo -)"
+            echo "$mode: instructions to first paint (M)|$(millions "$(instructions_to "${counted[$mode]}" window_painted)")|$(millions "$(instructions_to "${counted[notice]}" window_painted)")|-"
         done
+        echo "window vs naive peer: instructions to first paint (M)|$(millions "$(instructions_to "${counted[window]}" window_painted)")|$(millions "$(instructions_to "${counted[peer]}" window_painted)")|1.0"
         echo "window: instructions to the notice's paint (M)|$(millions "$(instructions_to "${counted[window]}" notice_painted)")|$(millions "$(instructions_to "${counted[notice]}" notice_painted)")|1.15"
         for mode in "${start_modes[@]}"; do
             echo "$mode: peak memory VmHWM (KiB)|${memory[$mode]%.*}|${memory[notice]%.*}|$([[ $mode == window ]] && echo 1.12 || echo -)"
@@ -168,27 +170,42 @@ startup_section() {
     rm -rf "$runs_dir"
 }
 
-handler_rows=(10 1000 10000)
+handler_rows=(10 1000 10000 100000)
+handler_runs="${BENCH_HANDLER_RUNS:-3}"
+
+# The median over the runs of one "key=value" figure: figure_median KEY RUN...
+figure_median() {
+    local key="$1"
+    shift
+    printf '%s\n' "$@" | awk -F= -v key="$key" '$1 == key { print $2 }' | median
+}
 
 # One "Berechne" and one "Neuer Vergleich" with the repaint they cause, at
-# rows 10, 1,000 and 10,000 of a log whose earlier rows all hold comparisons;
-# and what one more row of log costs in memory.
+# rows 10, 1,000, 10,000 and 100,000 of a log whose earlier rows all hold
+# comparisons, against the naive peer's cost at row 10; and what one more row
+# of log costs in memory.
 handlers_section() {
     build startup_probe
-    section_header "Berechne + Neuer Vergleich with repaint (instructions: callgrind; wall: median of $repetitions runs)"
-    local runs=() run
-    for ((run = 0; run < repetitions; ++run)); do
+    section_header "Berechne + Neuer Vergleich with repaint (instructions: callgrind, per op; wall: median of $handler_runs runs; floor: the naive peer at row 10)"
+    local runs=() peer_runs=() run
+    for ((run = 0; run < handler_runs; ++run)); do
         runs+=("$("$probe" handlers "${handler_rows[@]}")")
+        peer_runs+=("$("$probe" peer_handlers 10)")
     done
-    local counted
+    local counted peer_counted
     counted="$(callgrind_run handlers --instr-atstart=no --collect-atstart=no -- handlers "${handler_rows[@]}")"
+    peer_counted="$(callgrind_run peer_handlers --instr-atstart=no --collect-atstart=no -- peer_handlers 10)"
+    local peer_instructions=$(($(value_of "$peer_counted" row10) / 10))
     local row
     {
         for row in "${handler_rows[@]}"; do
-            echo "row $row, instructions/op|$(($(value_of "$counted" "row$row") / 10))|1000000|1.0"
-            echo "row $row, wall (us/op)|$(printf '%s\n' "${runs[@]}" | awk -F= -v key="row${row}_us" '$1 == key { print $2 }' | median)|1000|1.0"
+            echo "row $row, instructions/op|$(($(value_of "$counted" "row$row") / 10))|$peer_instructions|1.0"
         done
-        local first="${handler_rows[1]}" last="${handler_rows[2]}"
+        for row in "${handler_rows[@]}"; do
+            echo "row $row, wall (us/op) vs peer at row 10|$(figure_median "row${row}_us" "${runs[@]}")|$(figure_median row10_us "${peer_runs[@]}")|-"
+            echo "row $row, wall (us/op) vs 1 ms|$(figure_median "row${row}_us" "${runs[@]}")|1000|1.0"
+        done
+        local first="${handler_rows[1]}" last="${handler_rows[-1]}"
         local bytes
         bytes="$(printf '%s\n' "${runs[@]}" | awk -F= -v a="row${first}_heap" -v b="row${last}_heap" -v rows=$((last - first)) '
             $1 == a { low = $2 } $1 == b { print ($2 - low) / rows }' | median)"

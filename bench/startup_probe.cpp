@@ -1,16 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "comparison_log.h"
+#include "front_end_texts.h"
 #include "main_window.h"
+#include "modifier_rule.h"
 #include "platform.h"
 
 #include <valgrind/callgrind.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTimer>
 
 #include <malloc.h>
@@ -36,7 +43,11 @@
 //                   main window's first paint;
 //   handlers <row>... the program, then at each given row (rising) ten times
 //                   one "Berechne" and one "Neuer Vergleich" with the repaint
-//                   they cause; every earlier row holds a comparison.
+//                   they cause; every earlier row holds a comparison;
+//   peer            a naive peer: the program's notice answered, then a
+//                   window with the same 21 widgets in default fonts and a
+//                   QTableWidget for the log, up to its first paint;
+//   peer_handlers <row>... the peer's comparisons, measured as for handlers.
 // Results are "key=value" lines for bench/run.sh. Under callgrind each mark
 // also dumps the counts gathered since the previous one, named after the mark.
 
@@ -194,6 +205,140 @@ std::unique_ptr<QWidget> ProgramWindow()
     return std::make_unique<klingenmass::TKlingenmass>();
 }
 
+// The same widgets as the program's window, placed alike, written the
+// obvious way: default fonts, plain widgets, a QTableWidget whose row 0
+// holds the column titles and whose rows grow one at a time.
+class NaivePeer : public QWidget {
+public:
+    NaivePeer()
+    {
+        klingenmass::platform::ShowMessage(nullptr,
+                                           QString::fromUtf8(QByteArrayView(klingenmass::StartupNotice())));
+        setWindowTitle(QStringLiteral("Klingenmass"));
+        resize(kClientSize);
+        AddLabel("Klingenmass", {40, 8, 277, 49});
+        AddLabel("Waffe 1:", {48, 96, 62, 22});
+        AddLabel("Attackewert:", {8, 128, 100, 22});
+        AddLabel("Paradewert:", {400, 160, 93, 22});
+        AddLabel("Waffe 2:", {424, 96, 66, 22});
+        AddLabel("Attackewert:", {392, 128, 100, 22});
+        AddLabel("Paradewert:", {8, 160, 93, 22});
+        AddLabel("<- Geben sie hier die ->", {264, 136, 109, 13});
+        AddLabel("<- Werte der Waffen ein ->", {256, 160, 126, 13});
+        for (QLineEdit *&box : values_)
+            box = new QLineEdit(QStringLiteral("0"), this);
+        values_[0]->setGeometry(112, 128, 137, 21);
+        values_[1]->setGeometry(112, 160, 137, 21);
+        values_[2]->setGeometry(496, 128, 137, 21);
+        values_[3]->setGeometry(496, 160, 137, 21);
+        AddNameBox(QString::fromStdString(klingenmass::ComparisonLog::PlayerDefault()), {112, 64, 145, 21});
+        AddNameBox(QString::fromStdString(klingenmass::ComparisonLog::OpponentDefault()), {488, 64, 145, 21});
+        AddWeaponList(klingenmass::ListEntries::WeaponsOnly, {112, 96, 137, 21});
+        AddWeaponList(klingenmass::ListEntries::WithEmptyEntry, {496, 96, 137, 21});
+        auto *compute = AddButton("Button1", "Berechne", {8, 192, 625, 65});
+        auto *next = AddButton("Button2", "Neuer Vergleich", {8, 272, 625, 25});
+        AddButton("BitBtn1", "&Schließen", {8, 664, 625, 25});
+        MakeLog();
+        connect(compute, &QPushButton::clicked, this, &NaivePeer::Compute);
+        connect(next, &QPushButton::clicked, this, &NaivePeer::NextRow);
+    }
+
+private:
+    void AddLabel(const char *text, const QRect &bounds)
+    {
+        (new QLabel(QString::fromUtf8(text), this))->setGeometry(bounds);
+    }
+
+    QPushButton *AddButton(const char *name, const char *text, const QRect &bounds)
+    {
+        auto *button = new QPushButton(QString::fromUtf8(text), this);
+        button->setObjectName(QString::fromUtf8(name));
+        button->setGeometry(bounds);
+        return button;
+    }
+
+    void AddNameBox(const QString &text, const QRect &bounds)
+    {
+        auto *box = new QComboBox(this);
+        box->setEditable(true);
+        box->setEditText(text);
+        box->setGeometry(bounds);
+        names_.push_back(box);
+    }
+
+    void AddWeaponList(klingenmass::ListEntries entries, const QRect &bounds)
+    {
+        auto *list = new QComboBox(this);
+        list->setEditable(true);
+        for (const std::string_view entry : klingenmass::ListEntryTexts(entries))
+            list->addItem(QString::fromUtf8(entry.data(), static_cast<qsizetype>(entry.size())));
+        list->setGeometry(bounds);
+        weapons_.push_back(list);
+    }
+
+    void MakeLog()
+    {
+        log_ =
+            new QTableWidget(klingenmass::ComparisonLog::InitialRows + 1, klingenmass::kLogColumnCount, this);
+        log_->setGeometry(40, 304, 569, 345);
+        log_->horizontalHeader()->hide();
+        log_->verticalHeader()->hide();
+        klingenmass::ComparisonLog titles;
+        titles.Activate();
+        for (int column = 0; column < klingenmass::kLogColumnCount; ++column)
+            SetCell(0, column, titles.HeaderText(static_cast<klingenmass::LogColumn>(column)));
+        for (int row = 1; row < log_->rowCount(); ++row)
+            SetCell(row, 0, titles.RowLabel(row));
+    }
+
+    void SetCell(int row, int column, std::string_view text)
+    {
+        log_->setItem(
+            row, column,
+            new QTableWidgetItem(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))));
+    }
+
+    void Compute()
+    {
+        std::int32_t value[4] = {};
+        for (int i = 0; i < 4; ++i)
+            value[i] = klingenmass::ParseValueText(values_[i]->text().toStdString());
+        const klingenmass::ModifierSet result =
+            klingenmass::ComputeModifiers(value[0], value[1], value[2], value[3]);
+        const std::int64_t shown[] = {result.AttackModifier1, result.ParryModifier1, result.AttackModifier2,
+                                      result.ParryModifier2};
+        SetCell(row_, 1,
+                names_[0]->currentText().toStdString() + " " + weapons_[0]->currentText().toStdString());
+        SetCell(row_, 2, klingenmass::FormatValueText(shown[0]));
+        SetCell(row_, 3, klingenmass::FormatValueText(shown[1]));
+        SetCell(row_, 4,
+                names_[1]->currentText().toStdString() + " " + weapons_[1]->currentText().toStdString());
+        SetCell(row_, 5, klingenmass::FormatValueText(shown[2]));
+        SetCell(row_, 6, klingenmass::FormatValueText(shown[3]));
+    }
+
+    void NextRow()
+    {
+        ++row_;
+        if (row_ >= log_->rowCount()) {
+            log_->insertRow(row_);
+            SetCell(row_, 0, std::to_string(row_) + ". Vergleich");
+        }
+        log_->scrollToItem(log_->item(row_, 0));
+    }
+
+    QLineEdit *values_[4] = {};
+    std::vector<QComboBox *> names_;
+    std::vector<QComboBox *> weapons_;
+    QTableWidget *log_ = nullptr;
+    int row_ = 1;
+};
+
+std::unique_ptr<QWidget> PeerWindow()
+{
+    return std::make_unique<NaivePeer>();
+}
+
 // Whatever the handlers left behind is handled, and the window paints what
 // became dirty right away instead of on a platform timer a moment later.
 void SettleAndPaint(QWidget &window)
@@ -226,6 +371,9 @@ public:
     void Measure(long row)
     {
         FillTo(row);
+        // Only the measured comparisons run instrumented: filling 100,000
+        // rows under callgrind would take far longer than measuring them.
+        CALLGRIND_START_INSTRUMENTATION;
         const Clock::time_point start = Clock::now();
         CALLGRIND_TOGGLE_COLLECT;
         for (int i = 0; i < kOperationsPerRow; ++i) {
@@ -234,6 +382,7 @@ public:
         }
         CALLGRIND_TOGGLE_COLLECT;
         const std::chrono::duration<double, std::micro> elapsed = Clock::now() - start;
+        CALLGRIND_STOP_INSTRUMENTATION;
         row_ += kOperationsPerRow;
         const std::string name = "row" + std::to_string(row);
         Report(name + "_us", elapsed.count() / kOperationsPerRow);
@@ -256,7 +405,9 @@ private:
 
 int Usage()
 {
-    std::fputs("usage: startup_probe bare | text | notice | window | handlers <row>...\n", stderr);
+    std::fputs("usage: startup_probe bare | text | notice | window | peer | handlers <row>... | "
+               "peer_handlers <row>...\n",
+               stderr);
     return 2;
 }
 
@@ -274,17 +425,18 @@ int main(int argc, char *argv[])
         return RunToFirstPaint(argc, argv, NoticeThenTextWindow);
     if (mode == "window")
         return RunToFirstPaint(argc, argv, ProgramWindow);
-    if (mode == "handlers" && argc > 2) {
+    if (mode == "peer")
+        return RunToFirstPaint(argc, argv, PeerWindow);
+    if ((mode == "handlers" || mode == "peer_handlers") && argc > 2) {
         std::vector<long> rows;
         for (int i = 2; i < argc; ++i)
             rows.push_back(std::atol(argv[i]));
-        return RunToFirstPaint(argc, argv, ProgramWindow, [rows](QWidget &window) {
-            CALLGRIND_START_INSTRUMENTATION;
-            LogFiller filler(window);
-            for (const long row : rows)
-                filler.Measure(row);
-            CALLGRIND_STOP_INSTRUMENTATION;
-        });
+        return RunToFirstPaint(argc, argv, mode == "handlers" ? ProgramWindow : PeerWindow,
+                               [rows](QWidget &window) {
+                                   LogFiller filler(window);
+                                   for (const long row : rows)
+                                       filler.Measure(row);
+                               });
     }
     return Usage();
 }

@@ -12,8 +12,10 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRawFont>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTextLayout>
 #include <QVBoxLayout>
 #include <QValidator>
 
@@ -27,40 +29,72 @@ namespace {
 
 constexpr int kVisibleListEntries = 8;
 
-bool TextFits(QFont font, int pixelSize, const QString &text, int width)
-{
-    font.setPixelSize(pixelSize);
-    return QFontMetrics(font).horizontalAdvance(text) <= width;
-}
-
 constexpr int kSmallestReadable = 9;
 
-// The largest size below the designed one at which the text fits, else the
-// smallest readable size. Each size tried costs Qt a typeface lookup, the
-// dearest step in building the window, and a text grows with its size: so the
-// search starts where the width at the designed size points and only steps
-// to its neighbours.
-int FittingSize(const QFont &font, const QString &text, int width, int designedAdvance)
-{
-    const int designed = font.pixelSize();
-    int size = std::clamp(designed * width / designedAdvance, kSmallestReadable, designed - 1);
-    while (size > kSmallestReadable && !TextFits(font, size, text, width))
-        --size;
-    while (size + 1 < designed && TextFits(font, size + 1, text, width))
-        ++size;
-    return size;
-}
+// The widths of one text in one typeface at any size. Each size Qt loads a
+// typeface at costs it a query of fontconfig for how to render it, the
+// dearest step in building the window; the typeface loaded at one size,
+// scaled to another, keeps its rendering and measures as one loaded at that
+// size would, for a small part of the cost.
+class TextWidths {
+public:
+    TextWidths(const QFont &font, const QString &text)
+        : font_(font), text_(text), loaded_(QRawFont::fromFont(font)), loadedWidth_(Loaded(font.pixelSize()))
+    {
+    }
+
+    int At(int pixelSize) const
+    {
+        if (pixelSize == font_.pixelSize())
+            return loadedWidth_;
+        return loaded_.isValid() ? Scaled(pixelSize) : Loaded(pixelSize);
+    }
+
+private:
+    int Loaded(int pixelSize) const
+    {
+        QFont font = font_;
+        font.setPixelSize(pixelSize);
+        return QFontMetrics(font).horizontalAdvance(text_);
+    }
+
+    int Scaled(int pixelSize) const
+    {
+        QRawFont scaled = loaded_;
+        scaled.setPixelSize(pixelSize);
+        QTextLayout layout(text_);
+        layout.setRawFont(scaled);
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        return qRound(line.horizontalAdvance());
+    }
+
+    const QFont font_;
+    const QString text_;
+    const QRawFont loaded_;
+    const int loadedWidth_;
+};
 
 // A stand-in typeface may run wider than the one the window was drawn with;
 // its size comes down until the text fits the label's designed width, so a
-// label never covers the box beside it.
-QFont FittedFont(QFont font, const QString &text, int width)
+// label never covers the box beside it: the largest size up to the designed
+// one at which the text fits, else the smallest readable size. The search
+// starts at the likely size, the one the label is then drawn at, and the
+// sizes beside it are only measured.
+QFont FittedFont(QFont font, const QString &text, int width, int likelySize)
 {
-    if (font.pixelSize() <= kSmallestReadable)
+    const int designed = font.pixelSize();
+    if (designed <= kSmallestReadable)
         return font;
-    const int advance = QFontMetrics(font).horizontalAdvance(text);
-    if (advance > width)
-        font.setPixelSize(FittingSize(font, text, width, advance));
+    int size = std::clamp(likelySize, kSmallestReadable, designed);
+    font.setPixelSize(size);
+    const TextWidths widths(font, text);
+    while (size > kSmallestReadable && widths.At(size) > width)
+        --size;
+    while (size < designed && widths.At(size + 1) <= width)
+        ++size;
+    font.setPixelSize(size);
     return font;
 }
 
@@ -180,11 +214,11 @@ QFont DialogFont()
 }
 
 QLabel *MakeLabel(QWidget *parent, const char *name, const QString &text, const QRect &design,
-                  const QFont &font, Qt::GlobalColor color)
+                  const LabelFont &font, Qt::GlobalColor color)
 {
     auto *label = Named(new QLabel(text, parent), name, design);
     label->setTextFormat(Qt::PlainText);
-    label->setFont(FittedFont(font, text, design.width()));
+    label->setFont(FittedFont(font.designed, text, design.width(), font.likelySize));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
@@ -193,9 +227,9 @@ QLabel *MakeLabel(QWidget *parent, const char *name, const QString &text, const 
 }
 
 QLabel *MakeTitleLabel(QWidget *parent, const char *name, const QString &text, const QRect &design,
-                       Weight weight)
+                       Weight weight, int likelySize)
 {
-    return MakeLabel(parent, name, text, design, DecorativeFont(21, weight), Qt::green);
+    return MakeLabel(parent, name, text, design, {DecorativeFont(21, weight), likelySize}, Qt::green);
 }
 
 // The box holds as much as Qt lets a line edit hold; the check of the length

@@ -38,11 +38,20 @@ QFont DecorativeFont(int pixelSize, Weight weight);
 // The face of the value boxes, lists, buttons and hint labels.
 QFont DialogFont();
 
+// A label's typeface at its designed size, and the size its text is likely
+// drawn at: the size it came to in the typefaces Debian installs, where it
+// is smaller to fit the label's width. Where other typefaces are installed,
+// the text is fitted all the same, only at a higher cost.
+struct LabelFont {
+    QFont designed;
+    int likelySize;
+};
+
 QLabel *MakeLabel(QWidget *parent, const char *name, const QString &text, const QRect &design,
-                  const QFont &font, Qt::GlobalColor color);
+                  const LabelFont &font, Qt::GlobalColor color);
 // The lime labels beside the weapon lists and value boxes.
 QLabel *MakeTitleLabel(QWidget *parent, const char *name, const QString &text, const QRect &design,
-                       Weight weight);
+                       Weight weight, int likelySize);
 QLineEdit *MakeValueBox(QWidget *parent, const char *name, QPoint position);
 QPushButton *MakeButton(QWidget *parent, const char *name, const QString &text, const QRect &geometry);
 // An editable list without entries, for a name.

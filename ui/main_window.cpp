@@ -46,22 +46,26 @@ constexpr QSize kClientSize{642, 694};
 TKlingenmass::TKlingenmass(QWidget *parent)
     : QWidget(parent), notice_(this, kNotice), log_(new LogModel(this)), defaultFont_(this),
       Label1(MakeLabel(this, "Label1", QStringLiteral("Klingenmass"), {40, 8, 277, 49},
-                       DecorativeFont(48, Weight::Bold), Qt::red)),
-      Label2(MakeTitleLabel(this, "Label2", QStringLiteral("Waffe 1:"), {48, 96, 62, 22}, Weight::Regular)),
+                       {DecorativeFont(48, Weight::Bold), 37}, Qt::red)),
+      Label2(
+          MakeTitleLabel(this, "Label2", QStringLiteral("Waffe 1:"), {48, 96, 62, 22}, Weight::Regular, 14)),
       Edit1(MakeValueBox(this, "Edit1", {112, 128})), Edit2(MakeValueBox(this, "Edit2", {112, 160})),
-      Label3(MakeTitleLabel(this, "Label3", QStringLiteral("Attackewert:"), {8, 128, 100, 22}, Weight::Bold)),
-      Label4(MakeTitleLabel(this, "Label4", QStringLiteral("Paradewert:"), {400, 160, 93, 22}, Weight::Bold)),
-      Label5(MakeTitleLabel(this, "Label5", QStringLiteral("Waffe 2:"), {424, 96, 66, 22}, Weight::Bold)),
+      Label3(MakeTitleLabel(this, "Label3", QStringLiteral("Attackewert:"), {8, 128, 100, 22}, Weight::Bold,
+                            13)),
+      Label4(MakeTitleLabel(this, "Label4", QStringLiteral("Paradewert:"), {400, 160, 93, 22}, Weight::Bold,
+                            12)),
+      Label5(MakeTitleLabel(this, "Label5", QStringLiteral("Waffe 2:"), {424, 96, 66, 22}, Weight::Bold, 12)),
       Edit3(MakeValueBox(this, "Edit3", {496, 128})), Edit4(MakeValueBox(this, "Edit4", {496, 160})),
       Button1(MakeButton(this, "Button1", QStringLiteral("Berechne"), {8, 192, 625, 65})),
-      Label6(
-          MakeTitleLabel(this, "Label6", QStringLiteral("Attackewert:"), {392, 128, 100, 22}, Weight::Bold)),
-      Label7(MakeTitleLabel(this, "Label7", QStringLiteral("Paradewert:"), {8, 160, 93, 22}, Weight::Bold)),
+      Label6(MakeTitleLabel(this, "Label6", QStringLiteral("Attackewert:"), {392, 128, 100, 22}, Weight::Bold,
+                            13)),
+      Label7(
+          MakeTitleLabel(this, "Label7", QStringLiteral("Paradewert:"), {8, 160, 93, 22}, Weight::Bold, 12)),
       BitBtn1(MakeButton(this, "BitBtn1", QStringLiteral("&Schließen"), {8, 664, 625, 25})),
       Label14(MakeLabel(this, "Label14", QStringLiteral("<- Geben sie hier die ->"), {264, 136, 109, 13},
-                        DialogFont(), Qt::white)),
+                        {DialogFont(), 10}, Qt::white)),
       Label15(MakeLabel(this, "Label15", QStringLiteral("<- Werte der Waffen ein ->"), {256, 160, 126, 13},
-                        DialogFont(), Qt::white)),
+                        {DialogFont(), 10}, Qt::white)),
       Button2(MakeButton(this, "Button2", QStringLiteral("Neuer Vergleich"), {8, 272, 625, 25})),
       SG1(Named(new LogGrid(this, *log_), "SG1", {40, 304, 569, 345})),
       C1(MakeWeaponList(this, "C1", {112, 96, 137, 21}, ListEntries::WeaponsOnly)),
@@ -214,10 +218,15 @@ void TKlingenmass::ConnectHandlers()
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this, &TKlingenmass::CommitData);
 }
 
-// The window becomes visible only after the notice is answered.
+// The window becomes visible only after the notice is answered. While the
+// notice was on the screen, Qt took the window, its parent, for mapped too;
+// left so, the window would paint as soon as it is shown, before the window
+// system shows and activates it, and the log, which looks different once
+// active, would paint a second time.
 void TKlingenmass::FormCreate()
 {
     notice_.WaitForAnswer();
+    setAttribute(Qt::WA_Mapped, false);
 }
 
 // The same modal message window as every other, shown without waiting, and

@@ -117,12 +117,15 @@ WeaponList::WeaponList(QWidget *parent, ListEntries entries)
     : QComboBox(parent), search_(new QCompleter(this))
 {
     setEditable(true);
+    // A list takes the focus by a click or Tab, as a value box does, not from
+    // a wheel turned over it on the way to the log.
+    setFocusPolicy(Qt::StrongFocus);
     setInsertPolicy(QComboBox::NoInsert);
     setMaxVisibleItems(kVisibleEntries);
     // A name is read from its start: a cut-off entry keeps its beginning.
     view()->setTextElideMode(Qt::ElideRight);
-    Fill(entries);
     SetUpSearch();
+    Fill(entries);
     connect(this, &QComboBox::activated, this, &WeaponList::Chosen);
     connect(lineEdit(), &QLineEdit::textEdited, this, &WeaponList::Typed);
     lineEdit()->installEventFilter(this);
@@ -141,7 +144,8 @@ void WeaponList::Fill(ListEntries entries)
 // The list's own completion would choose a weapon whenever typing ends on a
 // text that matches a name case-blindly, and walking through its offers
 // would rewrite the text at every step. This search only offers: the text
-// changes when the user takes an offer.
+// changes when the user takes an offer. The list's own completion goes before
+// the entries come in, which it would otherwise take in too.
 void WeaponList::SetUpSearch()
 {
     lineEdit()->setCompleter(nullptr);
@@ -149,19 +153,20 @@ void WeaponList::SetUpSearch()
     search_->setCompletionMode(QCompleter::PopupCompletion);
     search_->setMaxVisibleItems(kVisibleEntries);
     search_->setWidget(lineEdit());
-    search_->popup()->setTextElideMode(Qt::ElideRight);
-    search_->popup()->viewport()->installEventFilter(this);
     connect(search_, qOverload<const QModelIndex &>(&QCompleter::activated), this, &WeaponList::TakeOffer);
 }
 
 // The popup lists whatever the offers hold: the completer's own prefix stays
-// empty, so its own matching lets every offer through.
+// empty, so its own matching lets every offer through. Offers and popup are
+// set up on the first search, not while the window starts.
 OfferedEntries &WeaponList::Offers()
 {
     if (!offers_) {
         offers_ = new OfferedEntries(this);
         offers_->setSourceModel(model());
         search_->setModel(offers_);
+        search_->popup()->setTextElideMode(Qt::ElideRight);
+        search_->popup()->viewport()->installEventFilter(this);
     }
     return *offers_;
 }

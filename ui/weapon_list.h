@@ -50,7 +50,6 @@ private:
     bool ShowCutOffText(QWidget *shown, const QPoint &where);
 
     QCompleter *const search_;
-    // Set up on the first search, not while the window starts.
     OfferedEntries *offers_ = nullptr;
     std::optional<WeaponId> chosen_;
     QString reportedText_;

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The controls at the table: choosing a weapon again, the mouse wheel on the
 // way to the log, names too long for their field, tooltips, the focus ring,
-// and a window that fits the screen.
+// labels in a typeface wider than designed, and a window that fits the screen.
 
 #include "contrast.h"
+#include "controls.h"
 #include "gui_test_main.h"
 #include "modal_answerer.h"
 #include "window_driver.h"
@@ -13,6 +14,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -88,6 +90,8 @@ private slots:
     void controlsExplainThemselves();
     void focusedControlIsRinged_data();
     void focusedControlIsRinged();
+    void labelTakesTheLargestSizeThatFits_data();
+    void labelTakesTheLargestSizeThatFits();
     void windowOpensInsideTheScreen();
 
 private:
@@ -454,6 +458,55 @@ void ControlsTest::focusedControlIsRinged()
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(window->grab().toImage().pixelColor(above), black);
+}
+
+void ControlsTest::labelTakesTheLargestSizeThatFits_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("designedSize");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<int>("likelySize");
+    QTest::newRow("likely size right") << "Waffe 1:" << 62 << 21 << false << 14;
+    QTest::newRow("likely size too large") << "Waffe 1:" << 62 << 21 << false << 20;
+    QTest::newRow("likely size too small") << "Attackewert:" << 100 << 21 << true << 9;
+    QTest::newRow("likely size above the designed one") << "Paradewert:" << 93 << 21 << true << 40;
+    QTest::newRow("title") << "Klingenmass" << 277 << 48 << true << 12;
+    QTest::newRow("fits at the designed size") << "Waffe" << 200 << 21 << true << 12;
+    QTest::newRow("fits at no size") << "Attackewert:" << 20 << 21 << true << 13;
+    QTest::newRow("character the typeface lacks") << "\u265e\u265e Attacke" << 90 << 21 << true << 12;
+}
+
+// A label's text is drawn at the largest size up to the designed one at
+// which it fits the label's designed width, however far off the size the
+// label expects: where other typefaces are installed, it is another one.
+void ControlsTest::labelTakesTheLargestSizeThatFits()
+{
+    QFETCH(QString, text);
+    QFETCH(int, width);
+    QFETCH(int, designedSize);
+    QFETCH(bool, bold);
+    QFETCH(int, likelySize);
+    QFont designed(QStringLiteral("Berenika"));
+    designed.setPixelSize(designedSize);
+    designed.setBold(bold);
+    constexpr int kSmallestReadable = 9;
+    int expected = kSmallestReadable;
+    for (int size = designedSize; size > kSmallestReadable; --size) {
+        QFont font = designed;
+        font.setPixelSize(size);
+        if (QFontMetrics(font).horizontalAdvance(text) <= width) {
+            expected = size;
+            break;
+        }
+    }
+
+    QWidget parent;
+    QLabel *label = klingenmass::controls::MakeLabel(&parent, "Label", text, QRect(0, 0, width, 22),
+                                                     {designed, likelySize}, Qt::green);
+    QCOMPARE(label->font().pixelSize(), expected);
+    QCOMPARE(label->font().family(), designed.family());
+    QCOMPARE(label->font().bold(), bold);
 }
 
 // The window opens at its stored place when that lies wholly on the screen,

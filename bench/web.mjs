@@ -2,8 +2,9 @@
 // Measures the page: its size, how long until its start-up notice can be
 // answered, how long from answering until the window takes input, and the
 // script heap it then holds, each against a floor page measured in the same
-// browser in alternating runs; then what one comparison costs at rows 10,
-// 1,000 and 10,000. Usage: node web.mjs PAGE.html RUNS
+// browser in alternating runs, with the ratios and their targets; then what
+// one comparison costs at rows 10, 1,000 and 10,000, in script and until the
+// next frame. Usage: node web.mjs PAGE.html RUNS
 import { statSync, writeFileSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -67,6 +68,8 @@ async function measure(browser, url) {
     return { notice: times.notice, window: times.window - times.answered, heap };
 }
 
+const verdict = (met) => (met ? "erreicht" : "verfehlt");
+
 const median = (values) => {
     const sorted = [...values].sort((a, b) => a - b);
     return sorted[Math.floor(sorted.length / 2)];
@@ -91,11 +94,17 @@ const size = statSync(page).size;
 console.log(`Seitengröße: ${size} Bytes (${(size / 1024).toFixed(1)} KiB; Ziel ≤ 400 KB), Boden ${FLOOR.length} Bytes`);
 console.log(`Median aus ${runs} Läufen je Seite, headless Chromium, file://`);
 console.log("Seite        Hinweis bereit   Fenster bereit nach OK   JS-Heap");
+const medians = {};
 for (const [name, list] of Object.entries(results)) {
-    const notice = median(list.map((result) => result.notice)).toFixed(1).padStart(9);
-    const ready = median(list.map((result) => result.window)).toFixed(1).padStart(9);
-    const heap = (median(list.map((result) => result.heap)) / 1024).toFixed(0).padStart(7);
-    console.log(`${name.padEnd(12)} ${notice} ms      ${ready} ms              ${heap} KiB`);
+    medians[name] = Object.fromEntries(["notice", "window", "heap"].map((key) => [key, median(list.map((result) => result[key]))]));
+    const { notice, window: ready, heap } = medians[name];
+    console.log(`${name.padEnd(12)} ${notice.toFixed(1).padStart(9)} ms      ${ready.toFixed(1).padStart(9)} ms              ` +
+        `${(heap / 1024).toFixed(0).padStart(7)} KiB`);
+}
+console.log("\nVerhältnis zum Boden     gemessen   Ziel");
+for (const [label, key, target] of [["Hinweis bereit", "notice", 2.0], ["Fenster bereit nach OK", "window", 2.0], ["JS-Heap", "heap", 1.3]]) {
+    const ratio = medians.Klingenmass[key] / medians.Boden[key];
+    console.log(`${label.padEnd(24)} ${ratio.toFixed(2).padStart(6)}×   ≤ ${target.toFixed(1)}×  ${verdict(ratio <= target)}`);
 }
 rmSync(scratch, { recursive: true, force: true });
 
@@ -110,12 +119,14 @@ function recordPresses() {
     document.addEventListener("keydown", pressed, true);
 }
 
-// One comparison is "Berechne" then "Neuer Vergleich", clicked with the mouse.
-async function comparisonCost(browser, url, row, comparisons) {
+// A fresh page, answered, with its log at `row`; the frame recorder only where
+// it is asked for, so its own script never counts as the page's.
+async function pageAtRow(browser, url, row, recording) {
     const context = await browser.createBrowserContext();
     const tab = await context.newPage();
     await tab.setViewport({ width: 1024, height: 820 });
-    await tab.evaluateOnNewDocument(recordPresses);
+    if (recording)
+        await tab.evaluateOnNewDocument(recordPresses);
     await tab.goto(url);
     await (await tab.waitForSelector("dialog[open] button")).click();
     await tab.waitForSelector("#SG1 tbody th");
@@ -127,19 +138,42 @@ async function comparisonCost(browser, url, row, comparisons) {
         const box = button.getBoundingClientRect();
         return [box.x + box.width / 2, box.y + box.height / 2];
     });
-    const [compute, next] = [await centre("#Button1"), await centre("#Button2")];
+    // Clicked at fixed points: locating a button by script would count as the page's script time.
+    const points = [await centre("#Button1"), await centre("#Button2")];
+    const compare = async (comparisons, afterEach = async () => {}) => {
+        for (let comparison = 0; comparison < comparisons; ++comparison) {
+            await tab.mouse.click(...points[0]);
+            await tab.mouse.click(...points[1]);
+            await afterEach();
+        }
+    };
+    return { context, tab, compare };
+}
+
+// One comparison is "Berechne" then "Neuer Vergleich", clicked with the
+// mouse; its script time is read after each one, and the median taken, so a
+// garbage collection or a busy moment of the machine does not stand for all.
+async function scriptPerComparison(browser, url, row, comparisons) {
+    const { context, tab, compare } = await pageAtRow(browser, url, row, false);
     const session = await tab.createCDPSession();
     await session.send("Performance.enable");
     const scriptTime = async () => (await session.send("Performance.getMetrics")).metrics
         .find((metric) => metric.name === "ScriptDuration").value;
+    const costs = [];
+    let before = await scriptTime();
+    await compare(comparisons, async () => {
+        const after = await scriptTime();
+        costs.push((after - before) * 1000);
+        before = after;
+    });
+    await context.close();
+    return median(costs);
+}
+
+async function framesPerComparison(browser, url, row, comparisons) {
+    const { context, tab, compare } = await pageAtRow(browser, url, row, true);
     await tab.evaluate(() => { window.presses = []; });
-    const before = await scriptTime();
-    // Clicked at fixed points: locating a button by script would count as the page's script time.
-    for (let comparison = 0; comparison < comparisons; ++comparison) {
-        await tab.mouse.click(...compute);
-        await tab.mouse.click(...next);
-    }
-    const script = (await scriptTime()) - before;
+    await compare(comparisons);
     await tab.waitForFunction((count) => window.presses.length >= count, {}, 2 * comparisons);
     const frames = await tab.evaluate(() => window.presses);
     await tab.evaluate(() => { window.presses = []; });
@@ -149,18 +183,19 @@ async function comparisonCost(browser, url, row, comparisons) {
     await tab.waitForFunction((count) => window.presses.length >= count, {}, comparisons + 1);
     const keys = await tab.evaluate(() => window.presses.slice(1));
     await context.close();
-    return { script: (script * 1000) / comparisons, frame: median(frames), key: median(keys) };
+    return { frame: median(frames), key: median(keys) };
 }
 
 const comparisons = 40;
 const costBrowser = await launchBrowser();
 try {
-    console.log(`\nJe Vergleich (Berechne + Neuer Vergleich, Maus), ${comparisons} Vergleiche ab der Zeile:`);
-    console.log("Zeile     Skript/Vergleich   Klick bis Bild (Median)   Taste im Namensfeld bis Bild");
+    console.log(`\nJe Vergleich (Berechne + Neuer Vergleich, Maus), ${comparisons} Vergleiche ab der Zeile, je eine frische Seite:`);
+    console.log("Zeile     Skript/Vergleich, Median (≤ 1 ms)   Klick bis Bild, Median (≤ 16 ms)   Taste im Namensfeld bis Bild");
     for (const row of [10, 1000, 10000]) {
-        const cost = await comparisonCost(costBrowser, pages.Klingenmass, row, comparisons);
-        console.log(`${String(row).padEnd(9)} ${cost.script.toFixed(2).padStart(7)} ms         ` +
-            `${cost.frame.toFixed(1).padStart(7)} ms                ${cost.key.toFixed(1).padStart(7)} ms`);
+        const script = await scriptPerComparison(costBrowser, pages.Klingenmass, row, comparisons);
+        const { frame, key } = await framesPerComparison(costBrowser, pages.Klingenmass, row, comparisons);
+        console.log(`${String(row).padEnd(9)} ${script.toFixed(2).padStart(7)} ms ${verdict(script <= 1).padEnd(12)}             ` +
+            `${frame.toFixed(1).padStart(7)} ms ${verdict(frame <= 16).padEnd(12)}            ${key.toFixed(1).padStart(7)} ms`);
     }
 } finally {
     await costBrowser.close();

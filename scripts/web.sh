@@ -45,6 +45,7 @@ for size in 192 512; do
     rsvg-convert -w "$size" -h "$size" data/icons/scalable/de.klingenmass.Klingenmass.svg -o "build/web/klingenmass-$size.png"
 done
 node web/tools/assemble.mjs build/web/klingenmass.html build/wasm/web/klingenmass_core_module.js \
+    build/wasm/web/klingenmass_core_module.wasm \
     build/web/zier-regular.woff2 build/web/zier-bold.woff2 \
     data/icons/scalable/de.klingenmass.Klingenmass.svg /usr/share/doc/fonts-klaudia-berenika/copyright
 echo "build/web/klingenmass.html"

@@ -108,14 +108,14 @@ class PageLog {
 public:
     void Activate() { log_.Activate(); }
 
-    // The page passes what the user sees in the boxes and lists.
-    val Compute(const val &boxes)
+    // The page passes what the user sees in the boxes and lists, each text an
+    // argument of its own: one crossing into C++ instead of one per text.
+    val Compute(const std::string &attack1, const std::string &parry1, const std::string &attack2,
+                const std::string &parry2, const std::string &name1, const std::string &weapon1,
+                const std::string &name2, const std::string &weapon2)
     {
-        const auto text = [&boxes](const char *key) { return boxes[key].as<std::string>(); };
-        const std::string texts[] = {text("attack1"), text("parry1"),  text("attack2"), text("parry2"),
-                                     text("name1"),   text("weapon1"), text("name2"),   text("weapon2")};
         const ComputeResult result =
-            log_.Compute({texts[0], texts[1], texts[2], texts[3], texts[4], texts[5], texts[6], texts[7]});
+            log_.Compute({attack1, parry1, attack2, parry2, name1, weapon1, name2, weapon2});
         val answer = val::object();
         answer.set("outcome", std::string(OutcomeName(result.Outcome)));
         answer.set("row", static_cast<double>(result.Row));

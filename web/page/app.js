@@ -271,12 +271,11 @@
             this.resized.observe(this.scroller);
         }
 
-        // What a screen reader says of a written row: its label and the four
-        // modifiers, each with its column's full name.
-        rowAnnouncement(row) {
-            const modifiers = [2, 3, 5, 6].map((column) =>
-                `${this.head.cells[column].getAttribute("aria-label")} ${this.log.cellText(column, row)}`);
-            return `${this.log.cellText(0, row)}: ${modifiers.join(", ")}`;
+        // What a screen reader says of a written row, from its cell texts: its
+        // label and the four modifiers, each with its column's full name.
+        rowAnnouncement(texts) {
+            const modifiers = [2, 3, 5, 6].map((column) => `${this.spokenHeaders[column]} ${texts[column]}`);
+            return `${texts[0]}: ${modifiers.join(", ")}`;
         }
 
         // The log is dropped; nothing may reach for it after.
@@ -351,11 +350,13 @@
         // what it shows (the two "AT-Mod." headers with their side's name).
         showHeader() {
             const cells = [];
+            this.spokenHeaders = [];
             for (let column = 0; column < this.columnCount; ++column) {
                 const cell = document.createElement("th");
                 cell.scope = "col";
                 cell.textContent = this.log.headerText(column);
                 const spoken = this.log.headerAccessibleName(column);
+                this.spokenHeaders.push(spoken);
                 // The corner shows nothing; its name is there for assistive technology alone.
                 if (cell.textContent === "")
                     cell.append(Object.assign(document.createElement("span"),
@@ -382,10 +383,12 @@
                 this.table.setAttribute("aria-rowcount", String(count + 1));
                 this.fitLabelColumn();
             }
-            // Rows that stay in sight are left alone; others leave or come in at the ends.
+            // Rows that stay in sight are left alone; others leave or come in at
+            // the ends, a leaving row's element drawn again as a coming one.
+            const leaving = [];
             for (const [row, line] of this.shown) {
                 if (row < first || row > last) {
-                    line.remove();
+                    leaving.push(line);
                     this.shown.delete(row);
                 }
             }
@@ -394,11 +397,14 @@
             for (let row = first; row <= last; ++row) {
                 let line = this.shown.get(row);
                 if (!line) {
-                    line = this.drawRow(row);
+                    line = leaving.pop() ?? this.newLine();
+                    this.drawRow(line, row);
                     this.body.insertBefore(line, row < this.first ? staying : this.spacers[1]);
                 }
                 shown.set(row, line);
             }
+            for (const line of leaving)
+                line.remove();
             this.shown = shown;
             [this.first, this.last, this.count] = [first, last, count];
             this.spacers[0].firstChild.style.height = `${this.rowTop(first)}px`;
@@ -407,28 +413,43 @@
             this.spacers[1].hidden = last === count;
         }
 
-        drawRow(row) {
+        newLine() {
             const line = document.createElement("tr");
-            line.setAttribute("aria-rowindex", String(row + 1));
             const label = document.createElement("th");
             label.scope = "row";
             line.append(label);
             for (let column = 1; column < this.columnCount; ++column)
                 line.append(document.createElement("td"));
-            this.fill(line, row);
             return line;
         }
 
+        drawRow(line, row) {
+            line.setAttribute("aria-rowindex", String(row + 1));
+            this.fill(line, this.rowTexts(row));
+            this.mark(line, row === this.marked);
+        }
+
+        rowTexts(row) {
+            const texts = [];
+            for (let column = 0; column < this.columnCount; ++column)
+                texts.push(this.log.cellText(column, row));
+            return texts;
+        }
+
         // A name too long for its column is cut with "…" and shown whole on hover.
-        fill(line, row) {
-            for (let column = 0; column < this.columnCount; ++column) {
+        // Cells whose text stays are left alone, so the layout has less to redo.
+        fill(line, texts) {
+            texts.forEach((text, column) => {
                 const cell = line.cells[column];
-                const text = this.log.cellText(column, row);
+                if (cell.textContent === text)
+                    return;
                 cell.textContent = text;
                 if (COLUMN_CLASSES[column].startsWith("name"))
                     cell.title = text;
-            }
-            const next = row === this.marked;
+            });
+        }
+
+        mark(line, next) {
             line.classList.toggle("next-row", next);
             if (next)
                 line.setAttribute("aria-current", "true");
@@ -436,22 +457,32 @@
                 line.removeAttribute("aria-current");
         }
 
+        // The row's texts as the core has them now, drawn if the row is in sight.
         showRow(row) {
+            const texts = this.rowTexts(row);
             const line = this.shown.get(row);
             if (line)
-                this.fill(line, row);
+                this.fill(line, texts);
+            return texts;
         }
 
         // The row the next "Berechne" writes into, while one may be computed.
         markNextRow() {
             const before = this.marked;
             this.marked = this.log.armed() ? this.log.comparisonRow() : 0;
-            this.showRow(before);
-            this.showRow(this.marked);
+            if (before === this.marked)
+                return;
+            for (const row of [before, this.marked]) {
+                const line = this.shown.get(row);
+                if (line)
+                    this.mark(line, row === this.marked);
+            }
         }
 
-        // The rows for the new place are drawn before the log scrolls there,
-        // so the one layout the scroll needs is the frame's only one.
+        // Within the rows there already the log scrolls before anything in it
+        // changes, so the scroll needs no layout of its own; a place among rows
+        // that are not there yet needs them drawn first, and the one layout the
+        // scroll then needs is the frame's only one.
         scrollToRow(row) {
             const inner = this.viewHeight - this.headerHeight;
             const top = this.rowTop(row);
@@ -460,11 +491,19 @@
                 this.scrollTop = top;
             else if (bottom > this.scrollTop + inner)
                 this.scrollTop = bottom - inner;
+            const reachable = this.scrollTop <= this.rowTop(this.count + 1) - inner;
+            if (reachable)
+                this.applyScroll();
             this.render();
-            if (this.scrolledTo !== this.scrollTop) {
-                this.scroller.scrollTop = this.scrollTop;
-                this.scrolledTo = this.scrollTop;
-            }
+            if (!reachable)
+                this.applyScroll();
+        }
+
+        applyScroll() {
+            if (this.scrolledTo === this.scrollTop)
+                return;
+            this.scroller.scrollTop = this.scrollTop;
+            this.scrolledTo = this.scrollTop;
         }
     }
 
@@ -489,11 +528,10 @@
 
     // What the user did to the log, kept in the browser's storage as it
     // happens: replayed through the core on the next load, it brings back
-    // every row and the armed next row as they were. One key per step keeps
-    // each write small however long the log has grown; the step goes in
-    // before the count that makes it part of the log.
+    // every row and the armed next row as they were. One key per step, each
+    // written whole in one go, keeps each write small however long the log
+    // has grown; the steps run up to the first key that is missing.
     const JOURNAL = "klingenmass.log.";
-    const COUNT_KEY = JOURNAL + "count";
 
     const wellFormed = (step) => Array.isArray(step) &&
         ((step[0] === "n" && step.length === 2 && Number.isSafeInteger(step[1]) && step[1] > 0) ||
@@ -506,7 +544,6 @@
             this.last = null;
             try {
                 this.storage = window.localStorage;
-                this.count = Number(this.storage.getItem(COUNT_KEY)) || 0;
             } catch {
                 this.fail();
             }
@@ -515,7 +552,7 @@
         // The steps kept so far, up to the first one that does not read back whole.
         steps() {
             const steps = [];
-            for (let index = 0; this.storage && index < this.count; ++index) {
+            for (let index = 0; this.storage; ++index) {
                 let step = null;
                 try {
                     step = JSON.parse(this.storage.getItem(JOURNAL + index));
@@ -527,6 +564,7 @@
                 steps.push(step);
             }
             this.count = steps.length;
+            this.dropFrom(this.count + 1);
             this.last = steps.at(-1) ?? null;
             return steps;
         }
@@ -544,7 +582,7 @@
         compute(texts) { this.append(["c", ...texts]); }
 
         append(step) {
-            if (this.write(this.count, step) && this.put(COUNT_KEY, String(this.count + 1)))
+            if (this.write(this.count, step))
                 this.count += 1;
             this.last = step;
         }
@@ -567,7 +605,6 @@
             if (!this.storage)
                 return;
             try {
-                this.storage.removeItem(COUNT_KEY);
                 for (let index = 0; index < this.count; ++index)
                     this.storage.removeItem(JOURNAL + index);
             } catch {
@@ -575,6 +612,17 @@
             }
             this.count = 0;
             this.last = null;
+        }
+
+        // Keys beyond a step that does not read back are no part of the log;
+        // left there, they would join it once the steps before them are written.
+        dropFrom(first) {
+            try {
+                for (let index = first; this.storage && this.storage.getItem(JOURNAL + index) !== null; ++index)
+                    this.storage.removeItem(JOURNAL + index);
+            } catch {
+                this.fail();
+            }
         }
 
         // Storage that is missing or full is given up on the first failure.
@@ -653,8 +701,31 @@
 
     // ---- The program -------------------------------------------------------
 
+    // The core's WebAssembly, carried in the page as base64 text: decoded and
+    // compiled here, without a fetch and without a copy left in the script heap.
+    function loadCore() {
+        const carrier = $("core-wasm");
+        const text = carrier.textContent;
+        carrier.remove();
+        const bytes = Uint8Array.fromBase64 ? Uint8Array.fromBase64(text)
+            : Uint8Array.from(atob(text), (letter) => letter.charCodeAt(0));
+        return KlingenmassCore({
+            instantiateWasm(imports, done) {
+                WebAssembly.instantiate(bytes, imports).then(({ instance, module }) => done(instance, module));
+                return {};
+            },
+        });
+    }
+
+    // Resolves once the frame after this moment is on screen.
+    const painted = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+
     async function start() {
-        const core = await KlingenmassCore();
+        const core = await loadCore();
+        // The notice comes first; the window is put together behind it, laid
+        // out but not shown, while the user reads it.
+        const noticeAnswered = showMessage(core.startupNotice());
+        await painted();
         const log = new core.Log();
         const view = new LogView(log, core.columnCount, core.columnWidths());
         const boxes = ["Edit1", "Edit2", "Edit3", "Edit4"].map($);
@@ -691,8 +762,7 @@
         const comparisonTexts = () => [boxes[0].value, boxes[1].value, boxes[2].value, boxes[3].value,
             $("ComboBox1").value, lists[0].input.value, $("ComboBox2").value, lists[1].input.value];
         const compute = (texts) => {
-            const [attack1, parry1, attack2, parry2, name1, weapon1, name2, weapon2] = texts;
-            const result = log.compute({ attack1, parry1, attack2, parry2, name1, weapon1, name2, weapon2 });
+            const result = log.compute(...texts);
             if (result.outcome === "written")
                 lastWritten = result.row;
             return result;
@@ -703,13 +773,13 @@
             if (log.armed())
                 journal.compute(texts);
             const result = compute(texts);
+            if (result.outcome === "written")
+                view.scrollToRow(result.row);
             view.markNextRow();
             for (const box of boxes)
                 box.removeAttribute("aria-invalid");
             if (result.outcome === "written") {
-                view.showRow(result.row);
-                view.scrollToRow(result.row);
-                $("announcement").textContent = view.rowAnnouncement(result.row);
+                $("announcement").textContent = view.rowAnnouncement(view.showRow(result.row));
                 // On a narrow screen the buttons and the log just fit the screen together.
                 if (!WIDE.matches)
                     $("Button1").scrollIntoView({ block: "start" });
@@ -727,8 +797,8 @@
         $("Button2").addEventListener("click", guarded(core, () => {
             journal.newComparison();
             log.newComparison();
-            view.markNextRow();
             view.scrollToRow(log.comparisonRow());
+            view.markNextRow();
         }));
 
         $("copy").addEventListener("click", guarded(core, async () => {
@@ -802,7 +872,7 @@
                 $("BitBtn1").click();
         });
 
-        await showMessage(core.startupNotice());
+        mainWindow.classList.add("behind-notice");
         mainWindow.hidden = false;
         // The labels take the stand-in typeface at once and the decorative one
         // when it has loaded; one that cannot load (blocked web fonts) stays away.
@@ -810,6 +880,8 @@
         WIDE.addEventListener("change", fitLabels);
         Promise.all(["normal", "bold"].map((weight) => document.fonts.load(`${weight} 21px "Klingenmass Zier"`)))
             .then(fitLabels, () => {});
+        await noticeAnswered;
+        mainWindow.classList.remove("behind-notice");
         log.activate();
         for (const step of journal.steps()) {
             if (step[0] === "n") {
@@ -825,6 +897,7 @@
         view.markNextRow();
         view.scrollToRow(log.comparisonRow());
         boxes[0].focus();
+        offerInstallation();
     }
 
     // Served over http(s), the page is an installable app that also reloads
@@ -838,7 +911,6 @@
         navigator.serviceWorker.register("klingenmass-sw.js").catch(() => {});
     }
 
-    offerInstallation();
     start().catch((failure) => {
         document.body.textContent = `Klingenmass konnte nicht starten: ${failure}`;
     });

@@ -1,21 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Puts the page together as one self-contained file: styles, the two font
-// faces, the icon, the core module (WebAssembly inside) and the page script
+// faces, the icon, the core module, its WebAssembly and the page script
 // inlined, so the file works from file://, from any server and offline. Its
 // content security policy allows exactly these inline parts, by their hashes.
 // Beside it go the web app manifest, the icon and the service worker, which
 // the page uses only when it is served over http(s); the icon's PNG sizes are
 // expected there already.
 //
-// Usage: node assemble.mjs OUT.html CORE_MODULE.js REGULAR.woff2 BOLD.woff2 ICON.svg FONT_COPYRIGHT
+// Usage: node assemble.mjs OUT.html CORE_MODULE.js CORE.wasm REGULAR.woff2 BOLD.woff2 ICON.svg FONT_COPYRIGHT
 import { createHash } from "node:crypto";
 import { copyFileSync, readFileSync, writeFileSync } from "node:fs";
 import { basename, dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 
-const [output, coreModule, regularFont, boldFont, icon, fontCopyright] = process.argv.slice(2);
+const [output, coreModule, coreWasm, regularFont, boldFont, icon, fontCopyright] = process.argv.slice(2);
 if (!fontCopyright) {
-    console.error("Aufruf: node assemble.mjs OUT.html CORE_MODULE.js REGULAR.woff2 BOLD.woff2 ICON.svg FONT_COPYRIGHT");
+    console.error("Aufruf: node assemble.mjs OUT.html CORE_MODULE.js CORE.wasm REGULAR.woff2 BOLD.woff2 ICON.svg FONT_COPYRIGHT");
     process.exit(2);
 }
 
@@ -57,6 +57,7 @@ const parts = {
     "@STYLE@": read(join(pageSources, "style.css")),
     "@FONT_LICENCE@": escapeHtml(licenceText(fontCopyright)),
     "@CORE_MODULE@": scriptBody(coreModule),
+    "@CORE_WASM@": base64(coreWasm),
     "@APP@": scriptBody(join(pageSources, "app.js")),
 };
 
@@ -66,7 +67,8 @@ for (const [placeholder, text] of Object.entries(parts)) {
         throw new Error(`Platzhalter ${placeholder} fehlt`);
     html = html.replace(placeholder, () => text);
 }
-// Every inline script and style, hashed as the browser will hash it.
+// Every inline script and style, hashed as the browser will hash it; the
+// WebAssembly's data block is no script and runs under no policy.
 const hashes = (tag) => [...html.matchAll(new RegExp(`<${tag}>([^]*?)</${tag}>`, "g"))]
     .map(([, body]) => `'sha256-${createHash("sha256").update(body).digest("base64")}'`).join(" ");
 const policy = [
@@ -75,7 +77,6 @@ const policy = [
     `style-src ${hashes("style")}`,
     "font-src data:",
     "img-src data: 'self'",
-    "connect-src data:",
     "manifest-src 'self'",
     "worker-src 'self'",
     "base-uri 'none'",

@@ -786,6 +786,7 @@ void StepPlayer::Copy(const Step &step)
     case 0:
         selection.start = LogSelection::Start::DataCell;
         if (step.dragOrCtrlA) {
+            driver_.CatchUpWithWindowSystem();
             QTest::mousePress(view->viewport(), Qt::LeftButton, {},
                               CellCentre(view, selection.firstRow, selection.firstColumn));
             const QPoint end = CellCentre(view, selection.lastRow, selection.lastColumn);
@@ -870,8 +871,10 @@ void StepPlayer::Close(const Step &step)
         QSignalSpy clicked(driver_.Control<QAbstractButton>(ControlName(Control::BitBtn1)),
                            &QAbstractButton::clicked);
         driver_.Key(Qt::Key_S, Qt::AltModifier);
-        if (clicked.isEmpty())
-            clicked.wait(5000);
+        // Not QSignalSpy::wait(): it returns at once once anything in the
+        // test has failed, and the shortening replays run after a failure.
+        if (!QTest::qWaitFor([&clicked] { return !clicked.isEmpty(); }))
+            outcome_.difference = QStringLiteral("Alt+S clicked no button");
     } else {
         driver_.Click(ControlName(Control::BitBtn1));
         expected_.Click(Control::BitBtn1);

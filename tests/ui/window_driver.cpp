@@ -4,20 +4,27 @@
 #include "gui_test_main.h"
 
 #include <QAbstractItemView>
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
+#include <QCursor>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QWindow>
 
+#include <xcb/xproto.h>
+
 namespace {
 
-// A real X server reports a moved pointer within a few milliseconds.
-constexpr int kPointerArrivalMs = 2000;
+// A real X server reports a moved pointer, or a changed property, within a
+// few milliseconds; a machine under load takes longer.
+constexpr int kPointerArrivalMs = 5000;
+constexpr int kRoundTripMs = 5000;
 
 // Where a key goes: the focused part of an open popup, else the focused control.
 QWidget *KeyboardTarget()
@@ -35,6 +42,18 @@ void TypeCharacter(QWidget *target, const QString &character)
         QTest::keyClick(target, static_cast<char>(character.front().unicode()));
     else
         QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, character, Qt::NoModifier);
+}
+
+// Like QTest::qWaitFor, but wakes as soon as an event comes in rather than
+// every ten milliseconds: the test waits for the window system often.
+template <typename Condition> bool SleepUntil(Condition condition, int limitMs)
+{
+    QTimer limit;
+    limit.setSingleShot(true);
+    limit.start(limitMs);
+    while (!condition() && limit.isActive())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return condition();
 }
 
 // Whether the pointer, moved by the window system, has reached a point of a
@@ -75,9 +94,52 @@ private:
 
 } // namespace
 
+// A window of the test's own that is never shown. The X server reports each
+// change of its title after every event it sent before the change: once the
+// report is in, the events before it have been taken in as well.
+class WindowSystemMarker : public QAbstractNativeEventFilter {
+public:
+    WindowSystemMarker()
+    {
+        window_.create();
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~WindowSystemMarker() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    WindowSystemMarker(const WindowSystemMarker &) = delete;
+    WindowSystemMarker &operator=(const WindowSystemMarker &) = delete;
+
+    bool RoundTrip()
+    {
+        const quint64 before = reports_;
+        window_.setTitle(QString::number(before));
+        return SleepUntil([this, before] { return reports_ > before; }, kRoundTripMs);
+    }
+
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        constexpr quint8 kSentByAClient = 0x80;
+        if ((event->response_type & ~kSentByAClient) == XCB_PROPERTY_NOTIFY &&
+            reinterpret_cast<const xcb_property_notify_event_t *>(event)->window == window_.winId())
+            ++reports_;
+        return false;
+    }
+
+private:
+    QWindow window_;
+    quint64 reports_ = 0;
+};
+
+WindowDriver::WindowDriver() = default;
+WindowDriver::~WindowDriver() = default;
+
 // A window manager shows itself by the frame it puts around the window.
 bool WindowDriver::Start()
 {
+    if (QGuiApplication::platformName() == QLatin1String("xcb") && !marker_)
+        marker_ = std::make_unique<WindowSystemMarker>();
     window_ = std::make_unique<klingenmass::TKlingenmass>();
     const bool shown = ShowActive(*window_);
     managed_ = QGuiApplication::platformName() != QLatin1String("offscreen") &&
@@ -97,7 +159,7 @@ bool WindowDriver::Closed() const
 // X server nobody does. This does what the desktop does.
 void WindowDriver::SettleEvents() const
 {
-    QCoreApplication::processEvents();
+    CatchUpWithWindowSystem();
     const QWidget *active = QApplication::activeWindow();
     const bool modal = QApplication::activeModalWidget();
     if (active && active->windowType() == Qt::Popup && !active->isVisible() && !modal) {
@@ -110,6 +172,18 @@ void WindowDriver::SettleEvents() const
     QCoreApplication::processEvents();
 }
 
+// A popup that opened and closed at once grabbed and released the keyboard;
+// the window system reports the focus moving there and back a moment later.
+// Taken in after the popup has gone, the report activates the hidden popup,
+// which passes the focus on to its list's text field: a key or click of the
+// test in between would see a focus that no user sees.
+void WindowDriver::CatchUpWithWindowSystem() const
+{
+    QCoreApplication::processEvents();
+    if (marker_ && !marker_->RoundTrip())
+        qWarning("the window system did not answer");
+}
+
 void WindowDriver::Click(const QString &name) const
 {
     QWidget *target = Widget(name);
@@ -117,12 +191,14 @@ void WindowDriver::Click(const QString &name) const
         target = list->lineEdit();
     else if (auto *view = qobject_cast<QAbstractItemView *>(target))
         target = view->viewport();
+    CatchUpWithWindowSystem();
     QTest::mouseClick(target, Qt::LeftButton);
     SettleEvents();
 }
 
 void WindowDriver::ClickAt(QWidget *widget, QPoint position, Qt::KeyboardModifiers modifiers) const
 {
+    CatchUpWithWindowSystem();
     QTest::mouseClick(widget, Qt::LeftButton, modifiers, position);
     SettleEvents();
 }
@@ -131,6 +207,7 @@ void WindowDriver::ClickAt(QWidget *widget, QPoint position, Qt::KeyboardModifie
 void WindowDriver::OpenListByMouse(const QString &list) const
 {
     QWidget *combo = Widget(list);
+    CatchUpWithWindowSystem();
     QTest::mouseClick(combo, Qt::LeftButton, {}, QPoint(combo->width() - 4, combo->height() / 2));
     SettleEvents();
     WaitForPopupShown();
@@ -170,16 +247,27 @@ bool WindowDriver::ClickOffer(QAbstractItemView *offers, int row) const
 // QTest moves the pointer through the window system, which reports the move
 // a moment later on a real X server, or, offscreen, never. A click sent before
 // the move has arrived finds the list still following the pointer's old place.
+// QTest leaves the pointer alone where it already is, and Qt drops a reported
+// move to where it last saw the pointer: so the pointer steps aside first.
+// Each move is awaited on its own, or the X client merges the two reports
+// into the second one, which Qt then drops.
 void WindowDriver::MovePointer(QWidget *over, QPoint to)
 {
-    const PointerArrival arrival(over, to);
-    // QTest drops a move to where the pointer already is; two moves always arrive.
-    QTest::mouseMove(over, to + QPoint(1, 0));
-    QTest::mouseMove(over, to);
-    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+    const QPoint right = to + QPoint(1, 0);
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        QTest::mouseMove(over, right);
+        QTest::mouseMove(over, to);
         return;
-    if (!QTest::qWaitFor([&arrival] { return arrival.Arrived(); }, kPointerArrivalMs))
-        qWarning("the pointer never arrived where it was moved");
+    }
+    const QPoint aside = QCursor::pos() == over->mapToGlobal(right) ? to - QPoint(1, 0) : right;
+    for (const QPoint point : {aside, to}) {
+        const PointerArrival arrival(over, point);
+        QTest::mouseMove(over, point);
+        if (!SleepUntil([&arrival] { return arrival.Arrived(); }, kPointerArrivalMs)) {
+            qWarning("the pointer never arrived where it was moved");
+            return;
+        }
+    }
 }
 
 bool WindowDriver::PopupsClosed() const
@@ -197,6 +285,7 @@ void WindowDriver::Wheel(const QString &name, int notches) const
     QWidget *over = Widget(name);
     const QPointF centre = over->rect().center();
     const QPoint step(0, notches > 0 ? 120 : -120);
+    CatchUpWithWindowSystem();
     for (int notch = 0; notch < std::abs(notches); ++notch) {
         QWheelEvent wheel(centre, over->mapToGlobal(centre), QPoint(), step, Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false);
@@ -215,6 +304,7 @@ void WindowDriver::ReturnToWindow() const
 
 bool WindowDriver::Key(Qt::Key key, Qt::KeyboardModifiers modifiers) const
 {
+    CatchUpWithWindowSystem();
     QWidget *target = KeyboardTarget();
     if (!target)
         return false;
@@ -227,6 +317,7 @@ bool WindowDriver::Key(Qt::Key key, Qt::KeyboardModifiers modifiers) const
 bool WindowDriver::Type(const QString &text) const
 {
     for (const QChar c : text) {
+        CatchUpWithWindowSystem();
         QWidget *target = KeyboardTarget();
         if (!target)
             return false;
@@ -237,6 +328,7 @@ bool WindowDriver::Type(const QString &text) const
 
 void WindowDriver::Retype(QWidget *target, const QString &text) const
 {
+    CatchUpWithWindowSystem();
     QTest::mouseClick(target, Qt::LeftButton);
     QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
     if (text.isEmpty())

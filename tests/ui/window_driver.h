@@ -13,6 +13,7 @@
 class QAbstractItemModel;
 class QAbstractItemView;
 class QWidget;
+class WindowSystemMarker;
 
 // A user at a freshly started Klingenmass window: mouse clicks, keys, wheel
 // notches, choices from an opened list, and eyes on what the window shows
@@ -21,6 +22,9 @@ class QWidget;
 // for anything.
 class WindowDriver {
 public:
+    WindowDriver();
+    ~WindowDriver();
+
     // Constructs the window (its start-up notice is answered by a running
     // ModalAnswerer), shows it and waits until it has the focus.
     bool Start();
@@ -91,12 +95,17 @@ public:
     // The open popup's entries and its highlighted row, if a popup is open.
     QAbstractItemView *OpenPopupList() const;
     void SettleEvents() const;
+    // Waits until the window has taken in everything the window system sent
+    // before now. A user's keys and clicks come through the window system
+    // after it; the test's own skip the queue.
+    void CatchUpWithWindowSystem() const;
     void WaitForPopupShown() const;
     // Waits until an open popup has gone, as it does after a choice.
     bool PopupsClosed() const;
 
 private:
     std::unique_ptr<klingenmass::TKlingenmass> window_;
+    std::unique_ptr<WindowSystemMarker> marker_;
     bool returnsFocus_ = true;
     bool managed_ = false;
 };

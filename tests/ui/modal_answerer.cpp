@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -86,6 +87,11 @@ void PickFileType(QWidget *dialog, const QString &type)
         QTest::keyClick(types, types->currentIndex() + 1 < types->count() ? Qt::Key_Down : Qt::Key_Home);
 }
 
+bool OnScreen(const QWidget *window)
+{
+    return window->windowHandle() && window->windowHandle()->isExposed();
+}
+
 } // namespace
 
 ModalAnswerer::ModalAnswerer()
@@ -107,13 +113,22 @@ bool ModalAnswerer::AllGiven() const
 
 // A window opened from a timer's slot (a shortcut clicks its button from one)
 // runs its loop inside that timer: the polling timer may not fire there, so a
-// window that appears is also answered from the event queue.
+// window that appears, and later reaches the screen still unanswered, is also
+// answered from the event queue.
 bool ModalAnswerer::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Show && watched->isWidgetType() &&
-        static_cast<QWidget *>(watched)->isModal())
+    const bool modalShown = event->type() == QEvent::Show && watched->isWidgetType() &&
+                            static_cast<QWidget *>(watched)->isModal();
+    if (modalShown || (event->type() == QEvent::Expose && UnansweredModalExposed(watched)))
         QMetaObject::invokeMethod(this, &ModalAnswerer::AnswerOpenWindow, Qt::QueuedConnection);
     return false;
+}
+
+bool ModalAnswerer::UnansweredModalExposed(const QObject *window) const
+{
+    const QWidget *modal = QApplication::activeModalWidget();
+    return qobject_cast<const QMessageBox *>(modal) && modal->windowHandle() == window &&
+           modal != scriptedWindow_;
 }
 
 QList<SeenWindow> ModalAnswerer::Take()
@@ -121,10 +136,13 @@ QList<SeenWindow> ModalAnswerer::Take()
     return std::exchange(seen_, {});
 }
 
+// A user answers a message once it is on the screen. Shown but not yet
+// exposed, a message box may not have laid out its buttons yet: a click in
+// the middle of a button still without height misses it.
 void ModalAnswerer::AnswerOpenWindow()
 {
     QWidget *modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible())
+    if (!modal || !modal->isVisible() || (qobject_cast<QMessageBox *>(modal) && !OnScreen(modal)))
         return;
     if (ClosePopupOver(modal))
         return;

@@ -77,6 +77,7 @@ protected:
 
 private:
     void AnswerOpenWindow();
+    bool UnansweredModalExposed(const QObject *window) const;
     void AnswerFromScript(QWidget *modal);
     void PressScriptedButton(QMessageBox *box, const QString &answer);
     void ConfirmScriptedName(QFileDialog *dialog);

@@ -144,7 +144,7 @@ void DesktopSessionTest::RequestClose(const QString &how)
     auto *close = driver_.Control<QPushButton>("BitBtn1");
     if (how == QLatin1String("Alt+S"))
         QTest::keyClick(driver_.Control<QLineEdit>("Edit2"), Qt::Key_S, Qt::AltModifier);
-    else if (how == QLatin1String("Schließen"))
+    else if (how == u"Schließen")
         QTest::mouseClick(close, Qt::LeftButton);
     else
         AskWindowManagerToClose(driver_.Window());

@@ -8,8 +8,8 @@ cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/release --parallel "$(nproc)"
 ctest --test-dir build/release --output-on-failure --parallel "$(nproc)" -LE openbox
 # The desktop tests each start their own X server with openbox, one at a time.
-# A modal window opened from the window system's own event now and then misses
-# the test's answer, so a failed run is repeated twice before it counts.
+# On a busy machine openbox now and then gives a new window no frame within
+# the test's bound, so a failed run is repeated twice before it counts.
 ctest --test-dir build/release --output-on-failure -L openbox --repeat until-pass:3
 # The browser edition: the core's tests on WebAssembly, the page in headless Chromium.
 scripts/web.sh test

@@ -283,12 +283,11 @@ private:
         log_->setGeometry(40, 304, 569, 345);
         log_->horizontalHeader()->hide();
         log_->verticalHeader()->hide();
-        klingenmass::ComparisonLog titles;
-        titles.Activate();
+        titles_.Activate();
         for (int column = 0; column < klingenmass::kLogColumnCount; ++column)
-            SetCell(0, column, titles.HeaderText(static_cast<klingenmass::LogColumn>(column)));
+            SetCell(0, column, titles_.HeaderText(static_cast<klingenmass::LogColumn>(column)));
         for (int row = 1; row < log_->rowCount(); ++row)
-            SetCell(row, 0, titles.RowLabel(row));
+            SetCell(row, 0, titles_.RowLabel(row));
     }
 
     void SetCell(int row, int column, std::string_view text)
@@ -305,33 +304,38 @@ private:
             value[i] = klingenmass::ParseValueText(values_[i]->text().toStdString());
         const klingenmass::ModifierSet result =
             klingenmass::ComputeModifiers(value[0], value[1], value[2], value[3]);
+        const int row = Row();
         const std::int64_t shown[] = {result.AttackModifier1, result.ParryModifier1, result.AttackModifier2,
                                       result.ParryModifier2};
-        SetCell(row_, 1,
+        SetCell(row, 1,
                 names_[0]->currentText().toStdString() + " " + weapons_[0]->currentText().toStdString());
-        SetCell(row_, 2, klingenmass::FormatValueText(shown[0]));
-        SetCell(row_, 3, klingenmass::FormatValueText(shown[1]));
-        SetCell(row_, 4,
+        SetCell(row, 2, klingenmass::FormatValueText(shown[0]));
+        SetCell(row, 3, klingenmass::FormatValueText(shown[1]));
+        SetCell(row, 4,
                 names_[1]->currentText().toStdString() + " " + weapons_[1]->currentText().toStdString());
-        SetCell(row_, 5, klingenmass::FormatValueText(shown[2]));
-        SetCell(row_, 6, klingenmass::FormatValueText(shown[3]));
+        SetCell(row, 5, klingenmass::FormatValueText(shown[2]));
+        SetCell(row, 6, klingenmass::FormatValueText(shown[3]));
     }
 
     void NextRow()
     {
-        ++row_;
-        if (row_ >= log_->rowCount()) {
-            log_->insertRow(row_);
-            SetCell(row_, 0, std::to_string(row_) + ". Vergleich");
+        titles_.NewComparison();
+        const int row = Row();
+        if (row >= log_->rowCount()) {
+            log_->insertRow(row);
+            SetCell(row, 0, titles_.RowLabel(row));
         }
-        log_->scrollToItem(log_->item(row_, 0));
+        log_->scrollToItem(log_->item(row, 0));
     }
+
+    int Row() const { return static_cast<int>(titles_.ComparisonRow()); }
 
     QLineEdit *values_[4] = {};
     std::vector<QComboBox *> names_;
     std::vector<QComboBox *> weapons_;
     QTableWidget *log_ = nullptr;
-    int row_ = 1;
+    // The row labels and column titles, and which row is the current one.
+    klingenmass::ComparisonLog titles_;
 };
 
 std::unique_ptr<QWidget> PeerWindow()

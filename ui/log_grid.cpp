@@ -267,6 +267,12 @@ void FixSections(QHeaderView *header, int size)
 LogGrid::LogGrid(QWidget *parent, LogModel &model)
     : QTableView(parent), log_(model.Log()), model_(&model), saving_(model.Log())
 {
+    // Qt's own headers would take in the model's sections and measure their
+    // labels before ours replace them; ours come first and get the model.
+    auto *columns = new FixedHeader(Qt::Horizontal, kRowHeight, this);
+    auto *labels = new FixedHeader(Qt::Vertical, kLogColumnWidths[0], this);
+    setHorizontalHeader(columns);
+    setVerticalHeader(labels);
     setModel(model_);
     setItemDelegate(new CellPainter(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -287,13 +293,11 @@ LogGrid::LogGrid(QWidget *parent, LogModel &model)
 // Every size is fixed, so no header text is ever measured to size a header.
 void LogGrid::SetUpHeaders()
 {
-    auto *columns = new FixedHeader(Qt::Horizontal, kRowHeight, this);
-    setHorizontalHeader(columns);
+    QHeaderView *const columns = horizontalHeader();
     FixSections(columns, kRowHeight);
     for (int column = 1; column < Columns; ++column)
         setColumnWidth(column - 1, kLogColumnWidths[static_cast<std::size_t>(column)]);
-    auto *labels = new FixedHeader(Qt::Vertical, kLogColumnWidths[0], this);
-    setVerticalHeader(labels);
+    QHeaderView *const labels = verticalHeader();
     FixSections(labels, kRowHeight);
     // The log only grows at its end. Qt answers every new row with a relayout
     // and repaint of the whole view; TakeInNewRows() updates only what the

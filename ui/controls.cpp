@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFocusFrame>
 #include <QFontMetrics>
 #include <QLabel>
@@ -297,10 +298,23 @@ QPushButton *MakeButton(QWidget *parent, const char *name, const QString &text, 
     return button;
 }
 
+// Qt gives a text field that comes without a completer one over the list's
+// entries, at a good part of the list's cost; this field comes with a
+// stand-in, which it deletes again as its own child once it is told to
+// complete nothing. The list's popup is made later, for an editable list.
+void MakeEditable(QComboBox *list)
+{
+    auto *field = new QLineEdit(list);
+    field->setPalette(list->palette());
+    field->setCompleter(new QCompleter(field));
+    list->setLineEdit(field);
+    field->setCompleter(nullptr);
+}
+
 QComboBox *MakeNameBox(QWidget *parent, const char *name, const QString &text, QPoint position)
 {
     auto *box = Named(new QComboBox(parent), name, QRect(position, QSize(145, 21)));
-    box->setEditable(true);
+    MakeEditable(box);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setMaxVisibleItems(kVisibleListEntries);
     box->setEditText(text);

@@ -54,6 +54,9 @@ QLabel *MakeTitleLabel(QWidget *parent, const char *name, const QString &text, c
                        Weight weight, int likelySize);
 QLineEdit *MakeValueBox(QWidget *parent, const char *name, QPoint position);
 QPushButton *MakeButton(QWidget *parent, const char *name, const QString &text, const QRect &geometry);
+// Makes the list editable, without the completion Qt would add: the name
+// boxes have no entries to complete, and the weapon lists search themselves.
+void MakeEditable(QComboBox *list);
 // An editable list without entries, for a name.
 QComboBox *MakeNameBox(QWidget *parent, const char *name, const QString &text, QPoint position);
 WeaponList *MakeWeaponList(QWidget *parent, const char *name, const QRect &geometry, ListEntries entries);

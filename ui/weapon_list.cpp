@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "weapon_list.h"
 
+#include "controls.h"
 #include "front_end_texts.h"
 #include "weapon_table.h"
 
@@ -116,7 +117,7 @@ private:
 WeaponList::WeaponList(QWidget *parent, ListEntries entries)
     : QComboBox(parent), search_(new QCompleter(this))
 {
-    setEditable(true);
+    controls::MakeEditable(this);
     // A list takes the focus by a click or Tab, as a value box does, not from
     // a wheel turned over it on the way to the log.
     setFocusPolicy(Qt::StrongFocus);
@@ -143,13 +144,10 @@ void WeaponList::Fill(ListEntries entries)
 
 // The list's own completion would choose a weapon whenever typing ends on a
 // text that matches a name case-blindly, and walking through its offers
-// would rewrite the text at every step. This search only offers: the text
-// changes when the user takes an offer. The list's own completion goes before
-// the entries come in, which it would otherwise take in too.
+// would rewrite the text at every step, so the list is made editable without
+// it. This search only offers: the text changes when the user takes an offer.
 void WeaponList::SetUpSearch()
 {
-    lineEdit()->setCompleter(nullptr);
-
     search_->setCompletionMode(QCompleter::PopupCompletion);
     search_->setMaxVisibleItems(kVisibleEntries);
     search_->setWidget(lineEdit());

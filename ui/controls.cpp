@@ -11,6 +11,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QRawFont>
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace klingenmass::controls {
@@ -32,72 +34,148 @@ constexpr int kVisibleListEntries = 8;
 
 constexpr int kSmallestReadable = 9;
 
-// The widths of one text in one typeface at any size. Each size Qt loads a
-// typeface at costs it a query of fontconfig for how to render it, the
-// dearest step in building the window; the typeface loaded at one size,
-// scaled to another, keeps its rendering and measures as one loaded at that
-// size would, for a small part of the cost.
-class TextWidths {
+// A line of text in a face loaded once and scaled to each size it is
+// measured or drawn at. Each size Qt loads a typeface at costs it a query of
+// fontconfig for how to render it, the dearest step in building the window;
+// the face scaled to another size keeps its rendering, and measures and
+// draws as the face loaded at that size would, for a small part of the cost.
+class ScaledLine {
 public:
-    TextWidths(const QFont &font, const QString &text)
-        : font_(font), text_(text), loaded_(QRawFont::fromFont(font)), loadedWidth_(Loaded(font.pixelSize()))
+    ScaledLine(const QRawFont &face, const QString &text, int pixelSize) : layout_(text)
     {
+        QRawFont scaled = face;
+        scaled.setPixelSize(pixelSize);
+        layout_.setRawFont(scaled);
+        // As Qt's labels lay out a line.
+        QTextOption option;
+        option.setFlags(QTextOption::IncludeTrailingSpaces);
+        layout_.setTextOption(option);
+        layout_.setCacheEnabled(true);
+        layout_.beginLayout();
+        QTextLine line = layout_.createLine();
+        line.setLineWidth(kUnbounded);
+        line.setPosition(QPointF());
+        layout_.endLayout();
     }
 
-    int At(int pixelSize) const
+    int Width() const { return qRound(Line().horizontalAdvance()); }
+    qreal Height() const { return Line().height(); }
+    // The room a label needs for the line, as Qt's label measures it.
+    QSize Room() const { return {qCeil(Line().naturalTextWidth()), qCeil(Height())}; }
+
+    // Centred in the height of the area, from its left edge, as Qt's labels draw it.
+    void Draw(QPainter *painter, const QRect &area) const
     {
-        if (pixelSize == font_.pixelSize())
-            return loadedWidth_;
-        return loaded_.isValid() ? Scaled(pixelSize) : Loaded(pixelSize);
+        layout_.draw(painter, QPointF(area.x(), area.y() + (area.height() - Height()) / 2));
     }
 
 private:
-    int Loaded(int pixelSize) const
-    {
-        QFont font = font_;
-        font.setPixelSize(pixelSize);
-        return QFontMetrics(font).horizontalAdvance(text_);
-    }
+    static constexpr qreal kUnbounded = 0x01000000;
 
-    int Scaled(int pixelSize) const
-    {
-        QRawFont scaled = loaded_;
-        scaled.setPixelSize(pixelSize);
-        QTextLayout layout(text_);
-        layout.setRawFont(scaled);
-        layout.beginLayout();
-        const QTextLine line = layout.createLine();
-        layout.endLayout();
-        return qRound(line.horizontalAdvance());
-    }
+    QTextLine Line() const { return layout_.lineAt(0); }
 
-    const QFont font_;
-    const QString text_;
-    const QRawFont loaded_;
-    const int loadedWidth_;
+    QTextLayout layout_;
 };
+
+// Whether the face draws every character of the text itself; where it lacks
+// one, Qt draws that one in another typeface, which a scaled face cannot.
+bool DrawsAll(const QRawFont &face, const QString &text)
+{
+    return face.isValid() &&
+           std::all_of(text.begin(), text.end(), [&face](QChar c) { return face.supportsCharacter(c); });
+}
+
+int LoadedWidth(QFont font, const QString &text, int pixelSize)
+{
+    font.setPixelSize(pixelSize);
+    return QFontMetrics(font).horizontalAdvance(text);
+}
 
 // A stand-in typeface may run wider than the one the window was drawn with;
 // its size comes down until the text fits the label's designed width, so a
 // label never covers the box beside it: the largest size up to the designed
 // one at which the text fits, else the smallest readable size. The search
-// starts at the likely size, the one the label is then drawn at, and the
-// sizes beside it are only measured.
-QFont FittedFont(QFont font, const QString &text, int width, int likelySize)
+// starts at the likely size, the one the label is then drawn at; every size
+// is measured with the face scaled, so none costs a load of its own.
+int FittedSize(const QFont &font, const QRawFont &face, const QString &text, int width, int likelySize)
 {
     const int designed = font.pixelSize();
     if (designed <= kSmallestReadable)
-        return font;
+        return designed;
+    const bool scaling = DrawsAll(face, text);
+    const auto widthAt = [&](int pixelSize) {
+        return scaling ? ScaledLine(face, text, pixelSize).Width() : LoadedWidth(font, text, pixelSize);
+    };
     int size = std::clamp(likelySize, kSmallestReadable, designed);
-    font.setPixelSize(size);
-    const TextWidths widths(font, text);
-    while (size > kSmallestReadable && widths.At(size) > width)
+    while (size > kSmallestReadable && widthAt(size) > width)
         --size;
-    while (size < designed && widths.At(size + 1) <= width)
+    while (size < designed && widthAt(size + 1) <= width)
         ++size;
-    font.setPixelSize(size);
-    return font;
+    return size;
 }
+
+// A label of one line that draws its text from a face it shares with the
+// other labels of the window in the same typeface, laid out once: the
+// window's labels keep their texts. Its size and its pixels are those Qt's
+// label gives the text in the label's font. Where the screen is scaled, Qt
+// rounds the scaled text its own way, and where the label is given another
+// font, the line no longer fits it; the label then draws as Qt's does.
+class TypesetLabel : public QLabel {
+public:
+    TypesetLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
+    {
+        setTextFormat(Qt::PlainText);
+    }
+
+    // The face of the font as one of the labels beside it loaded it, else
+    // as loaded now.
+    QRawFont FaceFor(const QFont &font) const
+    {
+        for (const TypesetLabel *sibling :
+             parentWidget()->findChildren<TypesetLabel *>(Qt::FindDirectChildrenOnly)) {
+            const QFont &theirs = sibling->font();
+            if (sibling->face_.isValid() && theirs.family() == font.family() &&
+                theirs.weight() == font.weight() && theirs.style() == font.style())
+                return sibling->face_;
+        }
+        return QRawFont::fromFont(font);
+    }
+
+    void Typeset(const QFont &font, const QRawFont &face)
+    {
+        setFont(font);
+        if (DrawsAll(face, text())) {
+            face_ = face;
+            line_.emplace(face, text(), font.pixelSize());
+        }
+    }
+
+    QSize sizeHint() const override { return line_ ? line_->Room() : QLabel::sizeHint(); }
+    QSize minimumSizeHint() const override { return line_ ? line_->Room() : QLabel::minimumSizeHint(); }
+
+protected:
+    void changeEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::FontChange)
+            line_.reset();
+        QLabel::changeEvent(event);
+    }
+
+    void paintEvent(QPaintEvent *event) override
+    {
+        if (!line_ || devicePixelRatio() != 1 || !isEnabled()) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        QPainter painter(this);
+        painter.setPen(QPen(palette().brush(foregroundRole()), 0));
+        line_->Draw(&painter, contentsRect());
+    }
+
+private:
+    QRawFont face_;
+    std::optional<ScaledLine> line_;
+};
 
 const QString kTooLong = QStringLiteral("Dieser Text ist zu lang für ein Wertfeld: Es fasst höchstens "
                                         "32.767 Zeichen. Der bisherige Wert bleibt stehen.");
@@ -264,9 +342,11 @@ QFont DialogFont()
 QLabel *MakeLabel(QWidget *parent, const char *name, const QString &text, const QRect &design,
                   const LabelFont &font, Qt::GlobalColor color)
 {
-    auto *label = Named(new QLabel(text, parent), name, design);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(FittedFont(font.designed, text, design.width(), font.likelySize));
+    auto *label = Named(new TypesetLabel(text, parent), name, design);
+    const QRawFont face = label->FaceFor(font.designed);
+    QFont fitted = font.designed;
+    fitted.setPixelSize(FittedSize(font.designed, face, text, design.width(), font.likelySize));
+    label->Typeset(fitted, face);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);

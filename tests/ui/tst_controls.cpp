@@ -63,6 +63,15 @@ QString TooltipAt(QWidget *target, QPoint spot)
     return QToolTip::isVisible() ? QToolTip::text() : QString();
 }
 
+// What the widget draws itself, without the background behind it.
+QImage TextPixels(QWidget *widget)
+{
+    QImage pixels(widget->size(), QImage::Format_ARGB32_Premultiplied);
+    pixels.fill(Qt::transparent);
+    widget->render(&pixels, QPoint(), QRegion(), QWidget::DrawChildren);
+    return pixels;
+}
+
 } // namespace
 
 class ControlsTest : public QObject {
@@ -92,6 +101,8 @@ private slots:
     void focusedControlIsRinged();
     void labelTakesTheLargestSizeThatFits_data();
     void labelTakesTheLargestSizeThatFits();
+    void labelsLookAsQtDrawsTheirText_data();
+    void labelsLookAsQtDrawsTheirText();
     void windowOpensInsideTheScreen();
 
 private:
@@ -507,6 +518,29 @@ void ControlsTest::labelTakesTheLargestSizeThatFits()
     QCOMPARE(label->font().pixelSize(), expected);
     QCOMPARE(label->font().family(), designed.family());
     QCOMPARE(label->font().bold(), bold);
+}
+
+void ControlsTest::labelsLookAsQtDrawsTheirText_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char *name :
+         {"Label1", "Label2", "Label3", "Label4", "Label5", "Label6", "Label7", "Label14", "Label15"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+// Each label shows its text exactly as a plain Qt label with the same text,
+// font and colours shows it: the same size, the same pixels.
+void ControlsTest::labelsLookAsQtDrawsTheirText()
+{
+    QFETCH(QString, name);
+    auto *label = Control<QLabel>(qPrintable(name));
+    QWidget holder;
+    QLabel plain(label->text(), &holder);
+    plain.setFont(label->font());
+    plain.setPalette(label->palette());
+    plain.adjustSize();
+    QCOMPARE(label->size(), plain.size());
+    QCOMPARE(TextPixels(label), TextPixels(&plain));
 }
 
 // The window opens at its stored place when that lies wholly on the screen,

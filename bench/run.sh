@@ -5,7 +5,8 @@
 # A new area is one more *_section function plus its build target and its
 # entry in the sections list at the bottom.
 # Usage: bench/run.sh  (BENCH_REPETITIONS=N for more repetitions on a busy
-# machine, BENCH_SECTIONS="startup_section ..." for some sections only)
+# machine, BENCH_SECTIONS="startup_section ..." for some sections only;
+# WEB_BENCH_RUNS=N page loads per page in web_section)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh bench
@@ -213,7 +214,14 @@ handlers_section() {
     } | ratio_table
 }
 
-read -r -a sections <<<"${BENCH_SECTIONS:-core_section startup_section handlers_section}"
+# The browser edition against its floor page, from bench/web.sh, which builds
+# the page and installs what it needs itself.
+web_section() {
+    section_header "The page in headless Chromium (bench/web.sh)"
+    bench/web.sh
+}
+
+read -r -a sections <<<"${BENCH_SECTIONS:-core_section startup_section handlers_section web_section}"
 
 configure
 for section in "${sections[@]}"; do

@@ -714,7 +714,84 @@
                 WebAssembly.instantiate(bytes, imports).then(({ instance, module }) => done(instance, module));
                 return {};
             },
-        });
+        }).then(coreInterface);
+    }
+
+    // The order of the core's compute outcomes.
+    const OUTCOMES = ["written", "notArmed", "invalidValue"];
+
+    // The core's functions as the page calls them. A text goes in as UTF-8
+    // bytes written into one of the core's input slots, and comes out of its
+    // answer buffer, read before the next call; the memory is looked up after
+    // each call, as a call may have grown it.
+    function coreInterface(module) {
+        const encoder = new TextEncoder();
+        const decoder = new TextDecoder();
+        const put = (slot, text) => {
+            const bytes = encoder.encode(text);
+            module.HEAPU8.set(bytes, module._km_input(slot, bytes.length));
+        };
+        const answer = (address) => decoder.decode(module.HEAPU8.subarray(address, address + module._km_answer_size()));
+        const listed = (count, item) => Array.from({ length: count }, (_, index) => item(index));
+
+        class Log {
+            constructor() { this.log = module._km_log_new(); }
+            delete() { module._km_log_delete(this.log); }
+            activate() { module._km_log_activate(this.log); }
+            compute(...texts) {
+                texts.forEach((text, slot) => put(slot, text));
+                const outcome = OUTCOMES[module._km_log_compute(this.log)];
+                return { outcome, row: module._km_log_result_row(), message: answer(module._km_log_result_message()) };
+            }
+            newComparison() { module._km_log_new_comparison(this.log); }
+            comparisonRow() { return module._km_log_comparison_row(this.log); }
+            armed() { return module._km_log_armed(this.log) !== 0; }
+            rowCount() { return module._km_log_row_count(this.log); }
+            headerText(column) { return answer(module._km_log_header_text(this.log, column)); }
+            headerAccessibleName(column) { return answer(module._km_log_header_accessible_name(this.log, column)); }
+            cellText(column, row) { return answer(module._km_log_cell_text(this.log, column, row)); }
+            tabSeparated() { return answer(module._km_log_tab_separated(this.log)); }
+            csvBytes() {
+                const address = module._km_log_csv_bytes(this.log);
+                return module.HEAPU8.slice(address, address + module._km_answer_size());
+            }
+        }
+
+        return {
+            Log,
+            columnCount: module._km_column_count(),
+            startupNotice: () => answer(module._km_startup_notice()),
+            chooseWeaponPrompt: () => answer(module._km_choose_weapon_prompt()),
+            emptyEntryName: () => answer(module._km_empty_entry_name()),
+            playerDefault: () => answer(module._km_player_default()),
+            opponentDefault: () => answer(module._km_opponent_default()),
+            listEntries: (withEmptyEntry) => listed(module._km_list_entry_count(withEmptyEntry),
+                (position) => answer(module._km_list_entry(withEmptyEntry, position))),
+            offeredPositions(typed, withEmptyEntry) {
+                put(0, typed);
+                const count = module._km_offered_positions(withEmptyEntry);
+                const first = module._km_positions() / Int32Array.BYTES_PER_ELEMENT;
+                return Array.from(module.HEAP32.subarray(first, first + count));
+            },
+            // Keyed by the control's element id.
+            accessibleNames: () => Object.fromEntries(listed(module._km_named_control_count(),
+                (control) => [answer(module._km_named_control_id(control)), answer(module._km_accessible_name(control))])),
+            columnWidths: () => listed(module._km_column_count(), (column) => module._km_column_width(column)),
+            chosenPosition(text, pickedPosition, withEmptyEntry) {
+                put(0, text);
+                return module._km_chosen_position(pickedPosition, withEmptyEntry);
+            },
+            valueTextsAt: (position) => (module._km_has_value_texts(position) === 0 ? null
+                : { attack: answer(module._km_value_text(position, 0)), parry: answer(module._km_value_text(position, 1)) }),
+            errorBoxText(message) {
+                put(0, message);
+                return answer(module._km_error_box_text());
+            },
+            valueMessage(text) {
+                put(0, text);
+                return answer(module._km_value_message());
+            },
+        };
     }
 
     // Resolves once the frame after this moment is on screen.

@@ -20,6 +20,13 @@
 
     const $ = (id) => document.getElementById(id);
 
+    // A number as text, by toFixed rather than String() or a template: those
+    // go through V8's number-to-string caches, which grow to their full size
+    // (over 100 KiB together, kept for the page's life) at the first two
+    // numbers that share a slot, and the log's row numbers, heights and widths
+    // soon do.
+    const numeral = (number, decimals = 0) => number.toFixed(decimals);
+
     // ---- Modal message windows -------------------------------------------
 
     // One modal window at a time, captioned with the program's title. Resolves
@@ -142,10 +149,10 @@
             this.shown = this.core.offeredPositions(text, this.withEmptyEntry);
             this.list.replaceChildren(...this.shown.map((position) => {
                 const option = document.createElement("li");
-                option.id = `${this.input.id}-option-${position}`;
+                option.id = `${this.input.id}-option-${numeral(position)}`;
                 option.setAttribute("role", "option");
                 option.setAttribute("aria-selected", "false");
-                option.dataset.position = String(position);
+                option.dataset.position = numeral(position);
                 option.textContent = this.entries[position];
                 if (this.entries[position] === "")
                     option.setAttribute("aria-label", this.core.emptyEntryName());
@@ -313,7 +320,7 @@
         // fits, and widens with the log's row numbers beyond it.
         fitLabelColumn() {
             const count = this.log.rowCount();
-            const digits = String(count).length;
+            const digits = numeral(count).length;
             if (digits === this.labelDigits || this.widths === undefined)
                 return;
             this.labelDigits = digits;
@@ -322,8 +329,8 @@
             const label = this.log.cellText(0, count);
             const needed = Math.ceil(ruler.measureText(label).width) + 8;
             const widths = [Math.max(this.widths[0], needed), ...this.widths.slice(1)];
-            widths.forEach((width, column) => { this.columns.children[column].style.width = `${width}px`; });
-            this.table.style.width = `${widths.reduce((sum, width) => sum + width, 0)}px`;
+            widths.forEach((width, column) => { this.columns.children[column].style.width = `${numeral(width)}px`; });
+            this.table.style.width = `${numeral(widths.reduce((sum, width) => sum + width, 0))}px`;
         }
 
         // Where a row starts below the header, from the fixed row heights.
@@ -380,7 +387,7 @@
             if (first === this.first && last === this.last && count === this.count)
                 return;
             if (count !== this.count) {
-                this.table.setAttribute("aria-rowcount", String(count + 1));
+                this.table.setAttribute("aria-rowcount", numeral(count + 1));
                 this.fitLabelColumn();
             }
             // Rows that stay in sight are left alone; others leave or come in at
@@ -407,8 +414,8 @@
                 line.remove();
             this.shown = shown;
             [this.first, this.last, this.count] = [first, last, count];
-            this.spacers[0].firstChild.style.height = `${this.rowTop(first)}px`;
-            this.spacers[1].firstChild.style.height = `${this.rowTop(count + 1) - this.rowTop(last + 1)}px`;
+            this.spacers[0].firstChild.style.height = `${numeral(this.rowTop(first))}px`;
+            this.spacers[1].firstChild.style.height = `${numeral(this.rowTop(count + 1) - this.rowTop(last + 1))}px`;
             this.spacers[0].hidden = first === 1;
             this.spacers[1].hidden = last === count;
         }
@@ -424,7 +431,7 @@
         }
 
         drawRow(line, row) {
-            line.setAttribute("aria-rowindex", String(row + 1));
+            line.setAttribute("aria-rowindex", numeral(row + 1));
             this.fill(line, this.rowTexts(row));
             this.mark(line, row === this.marked);
         }
@@ -555,7 +562,7 @@
             for (let index = 0; this.storage; ++index) {
                 let step = null;
                 try {
-                    step = JSON.parse(this.storage.getItem(JOURNAL + index));
+                    step = JSON.parse(this.storage.getItem(JOURNAL + numeral(index)));
                 } catch {
                     step = null;
                 }
@@ -587,7 +594,7 @@
             this.last = step;
         }
 
-        write(index, step) { return this.put(JOURNAL + index, JSON.stringify(step)); }
+        write(index, step) { return this.put(JOURNAL + numeral(index), JSON.stringify(step)); }
 
         put(key, text) {
             if (!this.storage)
@@ -606,7 +613,7 @@
                 return;
             try {
                 for (let index = 0; index < this.count; ++index)
-                    this.storage.removeItem(JOURNAL + index);
+                    this.storage.removeItem(JOURNAL + numeral(index));
             } catch {
                 this.fail();
             }
@@ -618,8 +625,8 @@
         // left there, they would join it once the steps before them are written.
         dropFrom(first) {
             try {
-                for (let index = first; this.storage && this.storage.getItem(JOURNAL + index) !== null; ++index)
-                    this.storage.removeItem(JOURNAL + index);
+                for (let index = first; this.storage && this.storage.getItem(JOURNAL + numeral(index)) !== null; ++index)
+                    this.storage.removeItem(JOURNAL + numeral(index));
             } catch {
                 this.fail();
             }
@@ -695,7 +702,7 @@
         for (const [label, natural, size] of measured) {
             const designed = Number(label.dataset.designWidth);
             if (natural > designed)
-                label.style.fontSize = `${Math.floor((size * designed * 10) / natural) / 10}px`;
+                label.style.fontSize = `${numeral(Math.floor((size * designed * 10) / natural) / 10, 1)}px`;
         }
     }
 

@@ -10,6 +10,12 @@
 // registers once. Texts travel as UTF-8 bytes in the module's memory: the page
 // writes what it passes into numbered input slots, and a text answer waits in
 // one answer buffer until the page reads it, before its next call.
+//
+// All questions go through two functions, one for texts and one for numbers,
+// each told by a number which question it is: V8 names every exported
+// function by its index through its number-to-string cache, which grows to
+// its full size for good (64 KiB) once two numbers in it share a slot, and
+// among a few dozen exports two always did.
 
 #include "comparison_log.h"
 #include "error_box_text.h"
@@ -38,12 +44,6 @@ ComputeResult lastResult;
 std::string_view Input(int slot)
 {
     return inputs.at(static_cast<std::size_t>(slot));
-}
-
-const char *Answer(std::string_view text)
-{
-    answer.assign(text);
-    return answer.c_str();
 }
 
 ListEntries EntriesOf(int withEmptyEntry)
@@ -82,152 +82,56 @@ std::int64_t Row(double row)
 
 using namespace klingenmass;
 
-extern "C" {
+namespace {
 
-// The slot's bytes, resized to `bytes`, for the page to fill.
-EMSCRIPTEN_KEEPALIVE char *km_input(int slot, int bytes)
-{
-    std::string &input = inputs.at(static_cast<std::size_t>(slot));
-    input.resize(static_cast<std::size_t>(bytes));
-    return input.data();
-}
+// The page numbers the questions in the same order.
+enum class Text : int {
+    StartupNotice,
+    ChooseWeaponPrompt,
+    EmptyEntryName,
+    PlayerDefault,
+    OpponentDefault,
+    ListEntry,        // a: with the empty entry, b: position
+    NamedControlId,   // a: control
+    AccessibleName,   // a: control
+    ValueText,        // a: parry, b: position
+    ErrorBoxText,     // the message in slot 0
+    ValueMessage,     // the value text in slot 0
+    ResultMessage,    // of the last compute
+    HeaderText,       // a: column
+    HeaderAccessible, // a: column
+    CellText,         // a: column, b: row
+    TabSeparated,
+    CsvBytes, // bytes, not a string: a JavaScript string would lose the byte-order mark
+};
 
-EMSCRIPTEN_KEEPALIVE int km_answer_size()
-{
-    return static_cast<int>(answer.size());
-}
+enum class Number : int {
+    Input,            // a: slot, b: bytes; where the page writes the slot's bytes
+    AnswerSize,       // the text answer's length in bytes
+    ListEntryCount,   // a: with the empty entry
+    OfferedPositions, // a: with the empty entry; the typed text in slot 0; the count
+    Positions,        // where the offered positions wait
+    NamedControlCount,
+    ColumnCount,
+    ColumnWidth,    // a: column
+    ChosenPosition, // a: with the empty entry, b: picked position; the list's text in slot 0
+    HasValueTexts,  // b: position
+    NewLog,
+    DeleteLog,
+    Activate,
+    // The eight texts "Berechne" reads, in slots 0 to 7 in the order the core
+    // takes them; the outcome: 0 written, 1 not armed, 2 invalid value.
+    Compute,
+    ResultRow,
+    NewComparison,
+    ComparisonRow,
+    Armed,
+    RowCount,
+};
 
-EMSCRIPTEN_KEEPALIVE const char *km_startup_notice()
+int Outcome(ComputeOutcome outcome)
 {
-    return Answer(BrowserStartupNotice());
-}
-
-EMSCRIPTEN_KEEPALIVE const char *km_choose_weapon_prompt()
-{
-    return Answer(ChooseWeaponPrompt());
-}
-
-EMSCRIPTEN_KEEPALIVE const char *km_empty_entry_name()
-{
-    return Answer(EmptyEntryName());
-}
-
-EMSCRIPTEN_KEEPALIVE const char *km_player_default()
-{
-    return Answer(ComparisonLog::PlayerDefault());
-}
-
-EMSCRIPTEN_KEEPALIVE const char *km_opponent_default()
-{
-    return Answer(ComparisonLog::OpponentDefault());
-}
-
-EMSCRIPTEN_KEEPALIVE int km_list_entry_count(int withEmptyEntry)
-{
-    return static_cast<int>(ListEntryTexts(EntriesOf(withEmptyEntry)).size());
-}
-
-EMSCRIPTEN_KEEPALIVE const char *km_list_entry(int withEmptyEntry, int position)
-{
-    return Answer(ListEntryTexts(EntriesOf(withEmptyEntry)).at(static_cast<std::size_t>(position)));
-}
-
-// The positions of the entries the search offers for the text in slot 0, in
-// list order; their count is returned, the positions wait at km_positions().
-EMSCRIPTEN_KEEPALIVE int km_offered_positions(int withEmptyEntry)
-{
-    positions.clear();
-    int position = 0;
-    for (const std::string_view text : ListEntryTexts(EntriesOf(withEmptyEntry))) {
-        if (SearchOffers(text, Input(0)))
-            positions.push_back(position);
-        ++position;
-    }
-    return static_cast<int>(positions.size());
-}
-
-EMSCRIPTEN_KEEPALIVE const int *km_positions()
-{
-    return positions.data();
-}
-
-EMSCRIPTEN_KEEPALIVE int km_named_control_count()
-{
-    return static_cast<int>(kControls.size());
-}
-
-EMSCRIPTEN_KEEPALIVE const char *km_named_control_id(int control)
-{
-    return Answer(kControls.at(static_cast<std::size_t>(control)).Id);
-}
-
-EMSCRIPTEN_KEEPALIVE const char *km_accessible_name(int control)
-{
-    return Answer(AccessibleName(kControls.at(static_cast<std::size_t>(control)).Control));
-}
-
-EMSCRIPTEN_KEEPALIVE int km_column_count()
-{
-    return kLogColumnCount;
-}
-
-EMSCRIPTEN_KEEPALIVE int km_column_width(int column)
-{
-    return kLogColumnWidths.at(static_cast<std::size_t>(column));
-}
-
-// The list's text in slot 0.
-EMSCRIPTEN_KEEPALIVE int km_chosen_position(int pickedPosition, int withEmptyEntry)
-{
-    return ChosenPosition(Input(0), pickedPosition, EntriesOf(withEmptyEntry));
-}
-
-EMSCRIPTEN_KEEPALIVE int km_has_value_texts(int position)
-{
-    return ValueTextsAt(position).has_value() ? 1 : 0;
-}
-
-EMSCRIPTEN_KEEPALIVE const char *km_value_text(int position, int parry)
-{
-    const auto texts = ValueTextsAt(position);
-    return Answer(parry != 0 ? texts.value().Parry : texts.value().Attack);
-}
-
-// The message in slot 0.
-EMSCRIPTEN_KEEPALIVE const char *km_error_box_text()
-{
-    return Answer(ErrorBoxText(Input(0)));
-}
-
-// The value text in slot 0.
-EMSCRIPTEN_KEEPALIVE const char *km_value_message()
-{
-    return Answer(ReadValueText(Input(0)).Message);
-}
-
-EMSCRIPTEN_KEEPALIVE ComparisonLog *km_log_new()
-{
-    return new ComparisonLog();
-}
-
-EMSCRIPTEN_KEEPALIVE void km_log_delete(ComparisonLog *log)
-{
-    delete log;
-}
-
-EMSCRIPTEN_KEEPALIVE void km_log_activate(ComparisonLog *log)
-{
-    log->Activate();
-}
-
-// The eight texts "Berechne" reads, in slots 0 to 7 in the order the core
-// takes them. Returns the outcome: 0 written, 1 not armed, 2 invalid value;
-// its row and message wait at km_log_result_row() and km_log_result_message().
-EMSCRIPTEN_KEEPALIVE int km_log_compute(ComparisonLog *log)
-{
-    lastResult =
-        log->Compute({Input(0), Input(1), Input(2), Input(3), Input(4), Input(5), Input(6), Input(7)});
-    switch (lastResult.Outcome) {
+    switch (outcome) {
     case ComputeOutcome::Written:
         return 0;
     case ComputeOutcome::NotArmed:
@@ -237,60 +141,134 @@ EMSCRIPTEN_KEEPALIVE int km_log_compute(ComparisonLog *log)
     }
 }
 
-EMSCRIPTEN_KEEPALIVE double km_log_result_row()
+std::string_view ControlId(int control)
 {
-    return static_cast<double>(lastResult.Row);
+    return kControls.at(static_cast<std::size_t>(control)).Id;
 }
 
-EMSCRIPTEN_KEEPALIVE const char *km_log_result_message()
+NamedControl ControlAt(int control)
 {
-    return Answer(lastResult.Message);
+    return kControls.at(static_cast<std::size_t>(control)).Control;
 }
 
-EMSCRIPTEN_KEEPALIVE void km_log_new_comparison(ComparisonLog *log)
+std::string TextAnswer(Text text, const ComparisonLog *log, int a, double b)
 {
-    log->NewComparison();
+    switch (text) {
+    case Text::StartupNotice:
+        return BrowserStartupNotice();
+    case Text::ChooseWeaponPrompt:
+        return std::string(ChooseWeaponPrompt());
+    case Text::EmptyEntryName:
+        return std::string(EmptyEntryName());
+    case Text::PlayerDefault:
+        return ComparisonLog::PlayerDefault();
+    case Text::OpponentDefault:
+        return ComparisonLog::OpponentDefault();
+    case Text::ListEntry:
+        return std::string(ListEntryTexts(EntriesOf(a)).at(static_cast<std::size_t>(b)));
+    case Text::NamedControlId:
+        return std::string(ControlId(a));
+    case Text::AccessibleName:
+        return std::string(AccessibleName(ControlAt(a)));
+    case Text::ValueText: {
+        const auto texts = ValueTextsAt(static_cast<int>(b));
+        return a != 0 ? texts.value().Parry : texts.value().Attack;
+    }
+    case Text::ErrorBoxText:
+        return ErrorBoxText(Input(0));
+    case Text::ValueMessage:
+        return ReadValueText(Input(0)).Message;
+    case Text::ResultMessage:
+        return lastResult.Message;
+    case Text::HeaderText:
+        return std::string(log->HeaderText(Column(a)));
+    case Text::HeaderAccessible:
+        return HeaderAccessibleText(*log, Column(a));
+    case Text::CellText:
+        return log->CellText(Column(a), Row(b));
+    case Text::TabSeparated:
+        return LogText(*log, FilledRange(*log), kTabSeparator);
+    case Text::CsvBytes:
+        return CsvFile(*log);
+    }
+    return {};
 }
 
-EMSCRIPTEN_KEEPALIVE double km_log_comparison_row(const ComparisonLog *log)
+double NumberAnswer(Number number, ComparisonLog *log, int a, double b)
 {
-    return static_cast<double>(log->ComparisonRow());
+    switch (number) {
+    case Number::Input: {
+        std::string &input = inputs.at(static_cast<std::size_t>(a));
+        input.resize(static_cast<std::size_t>(b));
+        return static_cast<double>(reinterpret_cast<std::uintptr_t>(input.data()));
+    }
+    case Number::AnswerSize:
+        return static_cast<double>(answer.size());
+    case Number::ListEntryCount:
+        return static_cast<double>(ListEntryTexts(EntriesOf(a)).size());
+    case Number::OfferedPositions: {
+        positions.clear();
+        int position = 0;
+        for (const std::string_view text : ListEntryTexts(EntriesOf(a))) {
+            if (SearchOffers(text, Input(0)))
+                positions.push_back(position);
+            ++position;
+        }
+        return static_cast<double>(positions.size());
+    }
+    case Number::Positions:
+        return static_cast<double>(reinterpret_cast<std::uintptr_t>(positions.data()));
+    case Number::NamedControlCount:
+        return static_cast<double>(kControls.size());
+    case Number::ColumnCount:
+        return kLogColumnCount;
+    case Number::ColumnWidth:
+        return kLogColumnWidths.at(static_cast<std::size_t>(a));
+    case Number::ChosenPosition:
+        return ChosenPosition(Input(0), static_cast<int>(b), EntriesOf(a));
+    case Number::HasValueTexts:
+        return ValueTextsAt(static_cast<int>(b)).has_value() ? 1 : 0;
+    case Number::NewLog:
+        return static_cast<double>(reinterpret_cast<std::uintptr_t>(new ComparisonLog()));
+    case Number::DeleteLog:
+        delete log;
+        return 0;
+    case Number::Activate:
+        log->Activate();
+        return 0;
+    case Number::Compute:
+        lastResult =
+            log->Compute({Input(0), Input(1), Input(2), Input(3), Input(4), Input(5), Input(6), Input(7)});
+        return Outcome(lastResult.Outcome);
+    case Number::ResultRow:
+        return static_cast<double>(lastResult.Row);
+    case Number::NewComparison:
+        log->NewComparison();
+        return 0;
+    case Number::ComparisonRow:
+        return static_cast<double>(log->ComparisonRow());
+    case Number::Armed:
+        return log->NewComparisonArmed() ? 1 : 0;
+    case Number::RowCount:
+        return static_cast<double>(log->RowCount());
+    }
+    return 0;
 }
 
-EMSCRIPTEN_KEEPALIVE int km_log_armed(const ComparisonLog *log)
+} // namespace
+
+extern "C" {
+
+// Where the text answer starts; the question AnswerSize tells its length in bytes.
+EMSCRIPTEN_KEEPALIVE const char *km_text(int text, ComparisonLog *log, int a, double b)
 {
-    return log->NewComparisonArmed() ? 1 : 0;
+    answer = TextAnswer(static_cast<Text>(text), log, a, b);
+    return answer.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE double km_log_row_count(const ComparisonLog *log)
+EMSCRIPTEN_KEEPALIVE double km_number(int number, ComparisonLog *log, int a, double b)
 {
-    return static_cast<double>(log->RowCount());
-}
-
-EMSCRIPTEN_KEEPALIVE const char *km_log_header_text(const ComparisonLog *log, int column)
-{
-    return Answer(log->HeaderText(Column(column)));
-}
-
-EMSCRIPTEN_KEEPALIVE const char *km_log_header_accessible_name(const ComparisonLog *log, int column)
-{
-    return Answer(HeaderAccessibleText(*log, Column(column)));
-}
-
-EMSCRIPTEN_KEEPALIVE const char *km_log_cell_text(const ComparisonLog *log, int column, double row)
-{
-    return Answer(log->CellText(Column(column), Row(row)));
-}
-
-EMSCRIPTEN_KEEPALIVE const char *km_log_tab_separated(const ComparisonLog *log)
-{
-    return Answer(LogText(*log, FilledRange(*log), kTabSeparator));
-}
-
-// Bytes, not a string: a JavaScript string would lose the byte-order mark.
-EMSCRIPTEN_KEEPALIVE const char *km_log_csv_bytes(const ComparisonLog *log)
-{
-    return Answer(CsvFile(*log));
+    return NumberAnswer(static_cast<Number>(number), log, a, b);
 }
 
 } // extern "C"

@@ -724,7 +724,16 @@
         }).then(coreInterface);
     }
 
-    // The order of the core's compute outcomes.
+    // The core's questions, numbered in the order of web/bindings.cpp's Text
+    // and Number, and its compute outcomes in their order.
+    const TEXT = Object.fromEntries(["startupNotice", "chooseWeaponPrompt", "emptyEntryName", "playerDefault",
+        "opponentDefault", "listEntry", "namedControlId", "accessibleName", "valueText", "errorBoxText",
+        "valueMessage", "resultMessage", "headerText", "headerAccessible", "cellText", "tabSeparated",
+        "csvBytes"].map((name, number) => [name, number]));
+    const NUMBER = Object.fromEntries(["input", "answerSize", "listEntryCount", "offeredPositions", "positions", "namedControlCount",
+        "columnCount", "columnWidth", "chosenPosition", "hasValueTexts", "newLog", "deleteLog", "activate",
+        "compute", "resultRow", "newComparison", "comparisonRow", "armed", "rowCount"]
+        .map((name, number) => [name, number]));
     const OUTCOMES = ["written", "notArmed", "invalidValue"];
 
     // The core's functions as the page calls them. A text goes in as UTF-8
@@ -734,69 +743,69 @@
     function coreInterface(module) {
         const encoder = new TextEncoder();
         const decoder = new TextDecoder();
+        const number = (question, log = 0, a = 0, b = 0) => module._km_number(question, log, a, b);
         const put = (slot, text) => {
             const bytes = encoder.encode(text);
-            module.HEAPU8.set(bytes, module._km_input(slot, bytes.length));
+            module.HEAPU8.set(bytes, number(NUMBER.input, 0, slot, bytes.length));
         };
-        const answer = (address) => decoder.decode(module.HEAPU8.subarray(address, address + module._km_answer_size()));
+        const answerAt = (address) => module.HEAPU8.subarray(address, address + number(NUMBER.answerSize));
+        const text = (question, log = 0, a = 0, b = 0) => decoder.decode(answerAt(module._km_text(question, log, a, b)));
         const listed = (count, item) => Array.from({ length: count }, (_, index) => item(index));
 
         class Log {
-            constructor() { this.log = module._km_log_new(); }
-            delete() { module._km_log_delete(this.log); }
-            activate() { module._km_log_activate(this.log); }
+            constructor() { this.log = number(NUMBER.newLog); }
+            delete() { number(NUMBER.deleteLog, this.log); }
+            activate() { number(NUMBER.activate, this.log); }
             compute(...texts) {
-                texts.forEach((text, slot) => put(slot, text));
-                const outcome = OUTCOMES[module._km_log_compute(this.log)];
-                return { outcome, row: module._km_log_result_row(), message: answer(module._km_log_result_message()) };
+                texts.forEach((value, slot) => put(slot, value));
+                const outcome = OUTCOMES[number(NUMBER.compute, this.log)];
+                return { outcome, row: number(NUMBER.resultRow), message: text(TEXT.resultMessage) };
             }
-            newComparison() { module._km_log_new_comparison(this.log); }
-            comparisonRow() { return module._km_log_comparison_row(this.log); }
-            armed() { return module._km_log_armed(this.log) !== 0; }
-            rowCount() { return module._km_log_row_count(this.log); }
-            headerText(column) { return answer(module._km_log_header_text(this.log, column)); }
-            headerAccessibleName(column) { return answer(module._km_log_header_accessible_name(this.log, column)); }
-            cellText(column, row) { return answer(module._km_log_cell_text(this.log, column, row)); }
-            tabSeparated() { return answer(module._km_log_tab_separated(this.log)); }
-            csvBytes() {
-                const address = module._km_log_csv_bytes(this.log);
-                return module.HEAPU8.slice(address, address + module._km_answer_size());
-            }
+            newComparison() { number(NUMBER.newComparison, this.log); }
+            comparisonRow() { return number(NUMBER.comparisonRow, this.log); }
+            armed() { return number(NUMBER.armed, this.log) !== 0; }
+            rowCount() { return number(NUMBER.rowCount, this.log); }
+            headerText(column) { return text(TEXT.headerText, this.log, column); }
+            headerAccessibleName(column) { return text(TEXT.headerAccessible, this.log, column); }
+            cellText(column, row) { return text(TEXT.cellText, this.log, column, row); }
+            tabSeparated() { return text(TEXT.tabSeparated, this.log); }
+            csvBytes() { return answerAt(module._km_text(TEXT.csvBytes, this.log, 0, 0)).slice(); }
         }
 
+        const columnCount = number(NUMBER.columnCount);
         return {
             Log,
-            columnCount: module._km_column_count(),
-            startupNotice: () => answer(module._km_startup_notice()),
-            chooseWeaponPrompt: () => answer(module._km_choose_weapon_prompt()),
-            emptyEntryName: () => answer(module._km_empty_entry_name()),
-            playerDefault: () => answer(module._km_player_default()),
-            opponentDefault: () => answer(module._km_opponent_default()),
-            listEntries: (withEmptyEntry) => listed(module._km_list_entry_count(withEmptyEntry),
-                (position) => answer(module._km_list_entry(withEmptyEntry, position))),
+            columnCount,
+            startupNotice: () => text(TEXT.startupNotice),
+            chooseWeaponPrompt: () => text(TEXT.chooseWeaponPrompt),
+            emptyEntryName: () => text(TEXT.emptyEntryName),
+            playerDefault: () => text(TEXT.playerDefault),
+            opponentDefault: () => text(TEXT.opponentDefault),
+            listEntries: (withEmptyEntry) => listed(number(NUMBER.listEntryCount, 0, withEmptyEntry),
+                (position) => text(TEXT.listEntry, 0, withEmptyEntry, position)),
             offeredPositions(typed, withEmptyEntry) {
                 put(0, typed);
-                const count = module._km_offered_positions(withEmptyEntry);
-                const first = module._km_positions() / Int32Array.BYTES_PER_ELEMENT;
+                const count = number(NUMBER.offeredPositions, 0, withEmptyEntry);
+                const first = number(NUMBER.positions) / Int32Array.BYTES_PER_ELEMENT;
                 return Array.from(module.HEAP32.subarray(first, first + count));
             },
             // Keyed by the control's element id.
-            accessibleNames: () => Object.fromEntries(listed(module._km_named_control_count(),
-                (control) => [answer(module._km_named_control_id(control)), answer(module._km_accessible_name(control))])),
-            columnWidths: () => listed(module._km_column_count(), (column) => module._km_column_width(column)),
-            chosenPosition(text, pickedPosition, withEmptyEntry) {
-                put(0, text);
-                return module._km_chosen_position(pickedPosition, withEmptyEntry);
+            accessibleNames: () => Object.fromEntries(listed(number(NUMBER.namedControlCount),
+                (control) => [text(TEXT.namedControlId, 0, control), text(TEXT.accessibleName, 0, control)])),
+            columnWidths: () => listed(columnCount, (column) => number(NUMBER.columnWidth, 0, column)),
+            chosenPosition(typed, pickedPosition, withEmptyEntry) {
+                put(0, typed);
+                return number(NUMBER.chosenPosition, 0, withEmptyEntry, pickedPosition);
             },
-            valueTextsAt: (position) => (module._km_has_value_texts(position) === 0 ? null
-                : { attack: answer(module._km_value_text(position, 0)), parry: answer(module._km_value_text(position, 1)) }),
+            valueTextsAt: (position) => (number(NUMBER.hasValueTexts, 0, 0, position) === 0 ? null
+                : { attack: text(TEXT.valueText, 0, 0, position), parry: text(TEXT.valueText, 0, 1, position) }),
             errorBoxText(message) {
                 put(0, message);
-                return answer(module._km_error_box_text());
+                return text(TEXT.errorBoxText);
             },
-            valueMessage(text) {
-                put(0, text);
-                return answer(module._km_value_message());
+            valueMessage(value) {
+                put(0, value);
+                return text(TEXT.valueMessage);
             },
         };
     }

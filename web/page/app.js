@@ -708,17 +708,11 @@
 
     // ---- The program -------------------------------------------------------
 
-    // The core's WebAssembly, carried in the page as base64 text: decoded and
-    // compiled here, without a fetch and without a copy left in the script heap.
+    // The core's WebAssembly, compiled while the page was read (core_start.js).
     function loadCore() {
-        const carrier = $("core-wasm");
-        const text = carrier.textContent;
-        carrier.remove();
-        const bytes = Uint8Array.fromBase64 ? Uint8Array.fromBase64(text)
-            : Uint8Array.from(atob(text), (letter) => letter.charCodeAt(0));
         return KlingenmassCore({
             instantiateWasm(imports, done) {
-                WebAssembly.instantiate(bytes, imports).then(({ instance, module }) => done(instance, module));
+                done(new WebAssembly.Instance(KlingenmassCoreCode, imports), KlingenmassCoreCode);
                 return {};
             },
         }).then(coreInterface);

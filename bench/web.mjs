@@ -140,10 +140,12 @@ async function pageAtRow(browser, url, row, recording) {
     });
     // Clicked at fixed points: locating a button by script would count as the page's script time.
     const points = [await centre("#Button1"), await centre("#Button2")];
-    const compare = async (comparisons, afterEach = async () => {}) => {
+    const compare = async (comparisons, { afterClick = async () => {}, afterEach = async () => {} } = {}) => {
         for (let comparison = 0; comparison < comparisons; ++comparison) {
             await tab.mouse.click(...points[0]);
+            await afterClick();
             await tab.mouse.click(...points[1]);
+            await afterClick();
             await afterEach();
         }
     };
@@ -161,26 +163,42 @@ async function scriptPerComparison(browser, url, row, comparisons) {
         .find((metric) => metric.name === "ScriptDuration").value;
     const costs = [];
     let before = await scriptTime();
-    await compare(comparisons, async () => {
-        const after = await scriptTime();
-        costs.push((after - before) * 1000);
-        before = after;
+    await compare(comparisons, {
+        afterEach: async () => {
+            const after = await scriptTime();
+            costs.push((after - before) * 1000);
+            before = after;
+        },
     });
     await context.close();
     return median(costs);
 }
 
+// Each press waits for its frame before the next one comes, as a person's
+// would: presses sent faster than frames keep Chromium's scheduler busy with
+// input, which holds back the timer that marks the frame, so each would be
+// measured as the wait behind the presses after it. The pause after it
+// varies where in the frame interval the next press lands, so the median
+// stands for a press at any moment, not for one just after a frame.
 async function framesPerComparison(browser, url, row, comparisons) {
     const { context, tab, compare } = await pageAtRow(browser, url, row, true);
+    let presses = 0;
+    const framed = async () => {
+        presses += 1;
+        await tab.waitForFunction((count) => window.presses.length >= count, { polling: 1 }, presses);
+        await new Promise((resume) => setTimeout(resume, (presses * 7) % 17));
+    };
     await tab.evaluate(() => { window.presses = []; });
-    await compare(comparisons);
-    await tab.waitForFunction((count) => window.presses.length >= count, {}, 2 * comparisons);
+    await compare(comparisons, { afterClick: framed });
     const frames = await tab.evaluate(() => window.presses);
     await tab.evaluate(() => { window.presses = []; });
     await tab.click("#ComboBox1");
-    for (let key = 0; key < comparisons; ++key)
+    presses = 1;
+    await tab.waitForFunction(() => window.presses.length >= 1, { polling: 1 });
+    for (let key = 0; key < comparisons; ++key) {
         await tab.keyboard.press("KeyA");
-    await tab.waitForFunction((count) => window.presses.length >= count, {}, comparisons + 1);
+        await framed();
+    }
     const keys = await tab.evaluate(() => window.presses.slice(1));
     await context.close();
     return { frame: median(frames), key: median(keys) };

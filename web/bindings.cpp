@@ -3,7 +3,19 @@
 // has chosen, which entries its search offers, the value texts, the log's
 // rows, names and modifiers, the error box's full stop, the export formats)
 // and every text the window shows as well stays in C++; these functions only
-// translate between C++ and JavaScript values.
+// translate between C++ and the page.
+//
+// Plain C functions rather than generated bindings: the page then carries no
+// binding runtime, which would cost start-up time and script heap for types it
+// registers once. Texts travel as UTF-8 bytes in the module's memory: the page
+// writes what it passes into numbered input slots, and a text answer waits in
+// one answer buffer until the page reads it, before its next call.
+//
+// All questions go through two functions, one for texts and one for numbers,
+// each told by a number which question it is: V8 names every exported
+// function by its index through its number-to-string cache, which grows to
+// its full size for good (64 KiB) once two numbers in it share a slot, and
+// among a few dozen exports two always did.
 
 #include "comparison_log.h"
 #include "error_box_text.h"
@@ -12,184 +24,251 @@
 #include "modifier_rule.h"
 #include "weapon_choice.h"
 
-#include <emscripten/bind.h>
-#include <emscripten/val.h>
+#include <emscripten/emscripten.h>
 
+#include <array>
+#include <cstdint>
 #include <string>
-#include <utility>
+#include <string_view>
+#include <vector>
 
 namespace klingenmass {
 namespace {
 
-using emscripten::val;
+// As many as the most texts one call takes: the eight "Berechne" reads.
+std::array<std::string, 8> inputs;
+std::string answer;
+std::vector<int> positions;
+ComputeResult lastResult;
 
-ListEntries EntriesOf(bool withEmptyEntry)
+std::string_view Input(int slot)
 {
-    return withEmptyEntry ? ListEntries::WithEmptyEntry : ListEntries::WeaponsOnly;
+    return inputs.at(static_cast<std::size_t>(slot));
 }
 
-val ListEntryArray(bool withEmptyEntry)
+ListEntries EntriesOf(int withEmptyEntry)
 {
-    val texts = val::array();
-    for (const std::string_view text : ListEntryTexts(EntriesOf(withEmptyEntry)))
-        texts.call<void>("push", std::string(text));
-    return texts;
+    return withEmptyEntry != 0 ? ListEntries::WithEmptyEntry : ListEntries::WeaponsOnly;
 }
 
-// The positions of the entries the search offers for the typed text, in list order.
-val OfferedPositions(const std::string &typed, bool withEmptyEntry)
-{
-    val positions = val::array();
-    int position = 0;
-    for (const std::string_view text : ListEntryTexts(EntriesOf(withEmptyEntry))) {
-        if (SearchOffers(text, typed))
-            positions.call<void>("push", position);
-        ++position;
-    }
-    return positions;
-}
+// Named by the control's element id, which is the control's name in the window.
+struct Control {
+    NamedControl Control;
+    const char *Id;
+};
+constexpr std::array<Control, 9> kControls{{{NamedControl::Edit1, "Edit1"},
+                                            {NamedControl::Edit2, "Edit2"},
+                                            {NamedControl::Edit3, "Edit3"},
+                                            {NamedControl::Edit4, "Edit4"},
+                                            {NamedControl::C1, "C1"},
+                                            {NamedControl::C2, "C2"},
+                                            {NamedControl::ComboBox1, "ComboBox1"},
+                                            {NamedControl::ComboBox2, "ComboBox2"},
+                                            {NamedControl::SG1, "SG1"}}};
 
-// Keyed by the control's element id, which is the control's name in the window.
-val AccessibleNames()
+LogColumn Column(int column)
 {
-    constexpr std::pair<NamedControl, const char *> kControls[] = {{NamedControl::Edit1, "Edit1"},
-                                                                   {NamedControl::Edit2, "Edit2"},
-                                                                   {NamedControl::Edit3, "Edit3"},
-                                                                   {NamedControl::Edit4, "Edit4"},
-                                                                   {NamedControl::C1, "C1"},
-                                                                   {NamedControl::C2, "C2"},
-                                                                   {NamedControl::ComboBox1, "ComboBox1"},
-                                                                   {NamedControl::ComboBox2, "ComboBox2"},
-                                                                   {NamedControl::SG1, "SG1"}};
-    val names = val::object();
-    for (const auto &[control, id] : kControls)
-        names.set(id, std::string(AccessibleName(control)));
-    return names;
-}
-
-val ColumnWidths()
-{
-    val widths = val::array();
-    for (const int width : kLogColumnWidths)
-        widths.call<void>("push", width);
-    return widths;
-}
-
-int ListChosenPosition(const std::string &text, int pickedPosition, bool withEmptyEntry)
-{
-    return ChosenPosition(text, pickedPosition, EntriesOf(withEmptyEntry));
-}
-
-val WeaponValueTextsAt(int position)
-{
-    const auto texts = ValueTextsAt(position);
-    if (!texts)
-        return val::null();
-    val result = val::object();
-    result.set("attack", texts->Attack);
-    result.set("parry", texts->Parry);
-    return result;
-}
-
-const char *OutcomeName(ComputeOutcome outcome)
-{
-    switch (outcome) {
-    case ComputeOutcome::Written:
-        return "written";
-    case ComputeOutcome::NotArmed:
-        return "notArmed";
-    default:
-        return "invalidValue";
-    }
+    return static_cast<LogColumn>(column);
 }
 
 // Row numbers travel as JavaScript numbers, exact far beyond any log's length.
-class PageLog {
-public:
-    void Activate() { log_.Activate(); }
-
-    // The page passes what the user sees in the boxes and lists, each text an
-    // argument of its own: one crossing into C++ instead of one per text.
-    val Compute(const std::string &attack1, const std::string &parry1, const std::string &attack2,
-                const std::string &parry2, const std::string &name1, const std::string &weapon1,
-                const std::string &name2, const std::string &weapon2)
-    {
-        const ComputeResult result =
-            log_.Compute({attack1, parry1, attack2, parry2, name1, weapon1, name2, weapon2});
-        val answer = val::object();
-        answer.set("outcome", std::string(OutcomeName(result.Outcome)));
-        answer.set("row", static_cast<double>(result.Row));
-        answer.set("message", result.Message);
-        return answer;
-    }
-
-    void NewComparison() { log_.NewComparison(); }
-    double ComparisonRow() const { return static_cast<double>(log_.ComparisonRow()); }
-    bool Armed() const { return log_.NewComparisonArmed(); }
-    double RowCount() const { return static_cast<double>(log_.RowCount()); }
-    std::string HeaderText(int column) const
-    {
-        return std::string(log_.HeaderText(static_cast<LogColumn>(column)));
-    }
-    std::string HeaderAccessibleName(int column) const
-    {
-        return HeaderAccessibleText(log_, static_cast<LogColumn>(column));
-    }
-    std::string CellText(int column, double row) const
-    {
-        return log_.CellText(static_cast<LogColumn>(column), static_cast<std::int64_t>(row));
-    }
-    std::string TabSeparated() const { return LogText(log_, FilledRange(log_), kTabSeparator); }
-    // Bytes, not a string: a JavaScript string would lose the byte-order mark.
-    val CsvBytes() const
-    {
-        const std::string text = CsvFile(log_);
-        const auto *bytes = reinterpret_cast<const unsigned char *>(text.data());
-        return val(emscripten::typed_memory_view(text.size(), bytes)).call<val>("slice");
-    }
-
-private:
-    ComparisonLog log_;
-};
+std::int64_t Row(double row)
+{
+    return static_cast<std::int64_t>(row);
+}
 
 } // namespace
 } // namespace klingenmass
 
-EMSCRIPTEN_BINDINGS(klingenmass)
+using namespace klingenmass;
+
+namespace {
+
+// The page numbers the questions in the same order.
+enum class Text : int {
+    StartupNotice,
+    ChooseWeaponPrompt,
+    EmptyEntryName,
+    PlayerDefault,
+    OpponentDefault,
+    ListEntry,        // a: with the empty entry, b: position
+    NamedControlId,   // a: control
+    AccessibleName,   // a: control
+    ValueText,        // a: parry, b: position
+    ErrorBoxText,     // the message in slot 0
+    ValueMessage,     // the value text in slot 0
+    ResultMessage,    // of the last compute
+    HeaderText,       // a: column
+    HeaderAccessible, // a: column
+    CellText,         // a: column, b: row
+    TabSeparated,
+    CsvBytes, // bytes, not a string: a JavaScript string would lose the byte-order mark
+};
+
+enum class Number : int {
+    Input,            // a: slot, b: bytes; where the page writes the slot's bytes
+    AnswerSize,       // the text answer's length in bytes
+    ListEntryCount,   // a: with the empty entry
+    OfferedPositions, // a: with the empty entry; the typed text in slot 0; the count
+    Positions,        // where the offered positions wait
+    NamedControlCount,
+    ColumnCount,
+    ColumnWidth,    // a: column
+    ChosenPosition, // a: with the empty entry, b: picked position; the list's text in slot 0
+    HasValueTexts,  // b: position
+    NewLog,
+    DeleteLog,
+    Activate,
+    // The eight texts "Berechne" reads, in slots 0 to 7 in the order the core
+    // takes them; the outcome: 0 written, 1 not armed, 2 invalid value.
+    Compute,
+    ResultRow,
+    NewComparison,
+    ComparisonRow,
+    Armed,
+    RowCount,
+};
+
+int Outcome(ComputeOutcome outcome)
 {
-    using namespace klingenmass;
-    emscripten::function("listEntries", &ListEntryArray);
-    emscripten::function("offeredPositions", &OfferedPositions);
-    emscripten::function("accessibleNames", &AccessibleNames);
-    emscripten::function("columnWidths", &ColumnWidths);
-    emscripten::function(
-        "startupNotice", +[] { return BrowserStartupNotice(); });
-    emscripten::function(
-        "chooseWeaponPrompt", +[] { return std::string(ChooseWeaponPrompt()); });
-    emscripten::function(
-        "emptyEntryName", +[] { return std::string(EmptyEntryName()); });
-    emscripten::function("chosenPosition", &ListChosenPosition);
-    emscripten::function("valueTextsAt", &WeaponValueTextsAt);
-    emscripten::function(
-        "errorBoxText", +[](const std::string &message) { return ErrorBoxText(message); });
-    emscripten::function(
-        "valueMessage", +[](const std::string &text) { return ReadValueText(text).Message; });
-    emscripten::function(
-        "playerDefault", +[] { return ComparisonLog::PlayerDefault(); });
-    emscripten::function(
-        "opponentDefault", +[] { return ComparisonLog::OpponentDefault(); });
-    emscripten::constant("columnCount", kLogColumnCount);
-    emscripten::class_<PageLog>("Log")
-        .constructor<>()
-        .function("activate", &PageLog::Activate)
-        .function("compute", &PageLog::Compute)
-        .function("newComparison", &PageLog::NewComparison)
-        .function("comparisonRow", &PageLog::ComparisonRow)
-        .function("armed", &PageLog::Armed)
-        .function("rowCount", &PageLog::RowCount)
-        .function("headerText", &PageLog::HeaderText)
-        .function("headerAccessibleName", &PageLog::HeaderAccessibleName)
-        .function("cellText", &PageLog::CellText)
-        .function("tabSeparated", &PageLog::TabSeparated)
-        .function("csvBytes", &PageLog::CsvBytes);
+    switch (outcome) {
+    case ComputeOutcome::Written:
+        return 0;
+    case ComputeOutcome::NotArmed:
+        return 1;
+    default:
+        return 2;
+    }
 }
+
+std::string_view ControlId(int control)
+{
+    return kControls.at(static_cast<std::size_t>(control)).Id;
+}
+
+NamedControl ControlAt(int control)
+{
+    return kControls.at(static_cast<std::size_t>(control)).Control;
+}
+
+std::string TextAnswer(Text text, const ComparisonLog *log, int a, double b)
+{
+    switch (text) {
+    case Text::StartupNotice:
+        return BrowserStartupNotice();
+    case Text::ChooseWeaponPrompt:
+        return std::string(ChooseWeaponPrompt());
+    case Text::EmptyEntryName:
+        return std::string(EmptyEntryName());
+    case Text::PlayerDefault:
+        return ComparisonLog::PlayerDefault();
+    case Text::OpponentDefault:
+        return ComparisonLog::OpponentDefault();
+    case Text::ListEntry:
+        return std::string(ListEntryTexts(EntriesOf(a)).at(static_cast<std::size_t>(b)));
+    case Text::NamedControlId:
+        return std::string(ControlId(a));
+    case Text::AccessibleName:
+        return std::string(AccessibleName(ControlAt(a)));
+    case Text::ValueText: {
+        const auto texts = ValueTextsAt(static_cast<int>(b));
+        return a != 0 ? texts.value().Parry : texts.value().Attack;
+    }
+    case Text::ErrorBoxText:
+        return ErrorBoxText(Input(0));
+    case Text::ValueMessage:
+        return ReadValueText(Input(0)).Message;
+    case Text::ResultMessage:
+        return lastResult.Message;
+    case Text::HeaderText:
+        return std::string(log->HeaderText(Column(a)));
+    case Text::HeaderAccessible:
+        return HeaderAccessibleText(*log, Column(a));
+    case Text::CellText:
+        return log->CellText(Column(a), Row(b));
+    case Text::TabSeparated:
+        return LogText(*log, FilledRange(*log), kTabSeparator);
+    case Text::CsvBytes:
+        return CsvFile(*log);
+    }
+    return {};
+}
+
+double NumberAnswer(Number number, ComparisonLog *log, int a, double b)
+{
+    switch (number) {
+    case Number::Input: {
+        std::string &input = inputs.at(static_cast<std::size_t>(a));
+        input.resize(static_cast<std::size_t>(b));
+        return static_cast<double>(reinterpret_cast<std::uintptr_t>(input.data()));
+    }
+    case Number::AnswerSize:
+        return static_cast<double>(answer.size());
+    case Number::ListEntryCount:
+        return static_cast<double>(ListEntryTexts(EntriesOf(a)).size());
+    case Number::OfferedPositions: {
+        positions.clear();
+        int position = 0;
+        for (const std::string_view text : ListEntryTexts(EntriesOf(a))) {
+            if (SearchOffers(text, Input(0)))
+                positions.push_back(position);
+            ++position;
+        }
+        return static_cast<double>(positions.size());
+    }
+    case Number::Positions:
+        return static_cast<double>(reinterpret_cast<std::uintptr_t>(positions.data()));
+    case Number::NamedControlCount:
+        return static_cast<double>(kControls.size());
+    case Number::ColumnCount:
+        return kLogColumnCount;
+    case Number::ColumnWidth:
+        return kLogColumnWidths.at(static_cast<std::size_t>(a));
+    case Number::ChosenPosition:
+        return ChosenPosition(Input(0), static_cast<int>(b), EntriesOf(a));
+    case Number::HasValueTexts:
+        return ValueTextsAt(static_cast<int>(b)).has_value() ? 1 : 0;
+    case Number::NewLog:
+        return static_cast<double>(reinterpret_cast<std::uintptr_t>(new ComparisonLog()));
+    case Number::DeleteLog:
+        delete log;
+        return 0;
+    case Number::Activate:
+        log->Activate();
+        return 0;
+    case Number::Compute:
+        lastResult =
+            log->Compute({Input(0), Input(1), Input(2), Input(3), Input(4), Input(5), Input(6), Input(7)});
+        return Outcome(lastResult.Outcome);
+    case Number::ResultRow:
+        return static_cast<double>(lastResult.Row);
+    case Number::NewComparison:
+        log->NewComparison();
+        return 0;
+    case Number::ComparisonRow:
+        return static_cast<double>(log->ComparisonRow());
+    case Number::Armed:
+        return log->NewComparisonArmed() ? 1 : 0;
+    case Number::RowCount:
+        return static_cast<double>(log->RowCount());
+    }
+    return 0;
+}
+
+} // namespace
+
+extern "C" {
+
+// Where the text answer starts; the question AnswerSize tells its length in bytes.
+EMSCRIPTEN_KEEPALIVE const char *km_text(int text, ComparisonLog *log, int a, double b)
+{
+    answer = TextAnswer(static_cast<Text>(text), log, a, b);
+    return answer.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE double km_number(int number, ComparisonLog *log, int a, double b)
+{
+    return NumberAnswer(static_cast<Number>(number), log, a, b);
+}
+
+} // extern "C"

@@ -20,6 +20,13 @@
 
     const $ = (id) => document.getElementById(id);
 
+    // A number as text, by toFixed rather than String() or a template: those
+    // go through V8's number-to-string caches, which grow to their full size
+    // (over 100 KiB together, kept for the page's life) at the first two
+    // numbers that share a slot, and the log's row numbers, heights and widths
+    // soon do.
+    const numeral = (number, decimals = 0) => number.toFixed(decimals);
+
     // ---- Modal message windows -------------------------------------------
 
     // One modal window at a time, captioned with the program's title. Resolves
@@ -142,10 +149,10 @@
             this.shown = this.core.offeredPositions(text, this.withEmptyEntry);
             this.list.replaceChildren(...this.shown.map((position) => {
                 const option = document.createElement("li");
-                option.id = `${this.input.id}-option-${position}`;
+                option.id = `${this.input.id}-option-${numeral(position)}`;
                 option.setAttribute("role", "option");
                 option.setAttribute("aria-selected", "false");
-                option.dataset.position = String(position);
+                option.dataset.position = numeral(position);
                 option.textContent = this.entries[position];
                 if (this.entries[position] === "")
                     option.setAttribute("aria-label", this.core.emptyEntryName());
@@ -313,7 +320,7 @@
         // fits, and widens with the log's row numbers beyond it.
         fitLabelColumn() {
             const count = this.log.rowCount();
-            const digits = String(count).length;
+            const digits = numeral(count).length;
             if (digits === this.labelDigits || this.widths === undefined)
                 return;
             this.labelDigits = digits;
@@ -322,8 +329,8 @@
             const label = this.log.cellText(0, count);
             const needed = Math.ceil(ruler.measureText(label).width) + 8;
             const widths = [Math.max(this.widths[0], needed), ...this.widths.slice(1)];
-            widths.forEach((width, column) => { this.columns.children[column].style.width = `${width}px`; });
-            this.table.style.width = `${widths.reduce((sum, width) => sum + width, 0)}px`;
+            widths.forEach((width, column) => { this.columns.children[column].style.width = `${numeral(width)}px`; });
+            this.table.style.width = `${numeral(widths.reduce((sum, width) => sum + width, 0))}px`;
         }
 
         // Where a row starts below the header, from the fixed row heights.
@@ -380,7 +387,7 @@
             if (first === this.first && last === this.last && count === this.count)
                 return;
             if (count !== this.count) {
-                this.table.setAttribute("aria-rowcount", String(count + 1));
+                this.table.setAttribute("aria-rowcount", numeral(count + 1));
                 this.fitLabelColumn();
             }
             // Rows that stay in sight are left alone; others leave or come in at
@@ -407,8 +414,8 @@
                 line.remove();
             this.shown = shown;
             [this.first, this.last, this.count] = [first, last, count];
-            this.spacers[0].firstChild.style.height = `${this.rowTop(first)}px`;
-            this.spacers[1].firstChild.style.height = `${this.rowTop(count + 1) - this.rowTop(last + 1)}px`;
+            this.spacers[0].firstChild.style.height = `${numeral(this.rowTop(first))}px`;
+            this.spacers[1].firstChild.style.height = `${numeral(this.rowTop(count + 1) - this.rowTop(last + 1))}px`;
             this.spacers[0].hidden = first === 1;
             this.spacers[1].hidden = last === count;
         }
@@ -424,7 +431,7 @@
         }
 
         drawRow(line, row) {
-            line.setAttribute("aria-rowindex", String(row + 1));
+            line.setAttribute("aria-rowindex", numeral(row + 1));
             this.fill(line, this.rowTexts(row));
             this.mark(line, row === this.marked);
         }
@@ -555,7 +562,7 @@
             for (let index = 0; this.storage; ++index) {
                 let step = null;
                 try {
-                    step = JSON.parse(this.storage.getItem(JOURNAL + index));
+                    step = JSON.parse(this.storage.getItem(JOURNAL + numeral(index)));
                 } catch {
                     step = null;
                 }
@@ -587,7 +594,7 @@
             this.last = step;
         }
 
-        write(index, step) { return this.put(JOURNAL + index, JSON.stringify(step)); }
+        write(index, step) { return this.put(JOURNAL + numeral(index), JSON.stringify(step)); }
 
         put(key, text) {
             if (!this.storage)
@@ -606,7 +613,7 @@
                 return;
             try {
                 for (let index = 0; index < this.count; ++index)
-                    this.storage.removeItem(JOURNAL + index);
+                    this.storage.removeItem(JOURNAL + numeral(index));
             } catch {
                 this.fail();
             }
@@ -618,8 +625,8 @@
         // left there, they would join it once the steps before them are written.
         dropFrom(first) {
             try {
-                for (let index = first; this.storage && this.storage.getItem(JOURNAL + index) !== null; ++index)
-                    this.storage.removeItem(JOURNAL + index);
+                for (let index = first; this.storage && this.storage.getItem(JOURNAL + numeral(index)) !== null; ++index)
+                    this.storage.removeItem(JOURNAL + numeral(index));
             } catch {
                 this.fail();
             }
@@ -695,26 +702,106 @@
         for (const [label, natural, size] of measured) {
             const designed = Number(label.dataset.designWidth);
             if (natural > designed)
-                label.style.fontSize = `${Math.floor((size * designed * 10) / natural) / 10}px`;
+                label.style.fontSize = `${numeral(Math.floor((size * designed * 10) / natural) / 10, 1)}px`;
         }
     }
 
     // ---- The program -------------------------------------------------------
 
-    // The core's WebAssembly, carried in the page as base64 text: decoded and
-    // compiled here, without a fetch and without a copy left in the script heap.
+    // The core's WebAssembly, compiled while the page was read (core_start.js).
     function loadCore() {
-        const carrier = $("core-wasm");
-        const text = carrier.textContent;
-        carrier.remove();
-        const bytes = Uint8Array.fromBase64 ? Uint8Array.fromBase64(text)
-            : Uint8Array.from(atob(text), (letter) => letter.charCodeAt(0));
         return KlingenmassCore({
             instantiateWasm(imports, done) {
-                WebAssembly.instantiate(bytes, imports).then(({ instance, module }) => done(instance, module));
+                done(new WebAssembly.Instance(KlingenmassCoreCode, imports), KlingenmassCoreCode);
                 return {};
             },
-        });
+        }).then(coreInterface);
+    }
+
+    // The core's questions, numbered in the order of web/bindings.cpp's Text
+    // and Number, and its compute outcomes in their order.
+    const TEXT = Object.fromEntries(["startupNotice", "chooseWeaponPrompt", "emptyEntryName", "playerDefault",
+        "opponentDefault", "listEntry", "namedControlId", "accessibleName", "valueText", "errorBoxText",
+        "valueMessage", "resultMessage", "headerText", "headerAccessible", "cellText", "tabSeparated",
+        "csvBytes"].map((name, number) => [name, number]));
+    const NUMBER = Object.fromEntries(["input", "answerSize", "listEntryCount", "offeredPositions", "positions", "namedControlCount",
+        "columnCount", "columnWidth", "chosenPosition", "hasValueTexts", "newLog", "deleteLog", "activate",
+        "compute", "resultRow", "newComparison", "comparisonRow", "armed", "rowCount"]
+        .map((name, number) => [name, number]));
+    const OUTCOMES = ["written", "notArmed", "invalidValue"];
+
+    // The core's functions as the page calls them. A text goes in as UTF-8
+    // bytes written into one of the core's input slots, and comes out of its
+    // answer buffer, read before the next call; the memory is looked up after
+    // each call, as a call may have grown it.
+    function coreInterface(module) {
+        const encoder = new TextEncoder();
+        const decoder = new TextDecoder();
+        const number = (question, log = 0, a = 0, b = 0) => module._km_number(question, log, a, b);
+        const put = (slot, text) => {
+            const bytes = encoder.encode(text);
+            module.HEAPU8.set(bytes, number(NUMBER.input, 0, slot, bytes.length));
+        };
+        const answerAt = (address) => module.HEAPU8.subarray(address, address + number(NUMBER.answerSize));
+        const text = (question, log = 0, a = 0, b = 0) => decoder.decode(answerAt(module._km_text(question, log, a, b)));
+        const listed = (count, item) => Array.from({ length: count }, (_, index) => item(index));
+
+        class Log {
+            constructor() { this.log = number(NUMBER.newLog); }
+            delete() { number(NUMBER.deleteLog, this.log); }
+            activate() { number(NUMBER.activate, this.log); }
+            compute(...texts) {
+                texts.forEach((value, slot) => put(slot, value));
+                const outcome = OUTCOMES[number(NUMBER.compute, this.log)];
+                return { outcome, row: number(NUMBER.resultRow), message: text(TEXT.resultMessage) };
+            }
+            newComparison() { number(NUMBER.newComparison, this.log); }
+            comparisonRow() { return number(NUMBER.comparisonRow, this.log); }
+            armed() { return number(NUMBER.armed, this.log) !== 0; }
+            rowCount() { return number(NUMBER.rowCount, this.log); }
+            headerText(column) { return text(TEXT.headerText, this.log, column); }
+            headerAccessibleName(column) { return text(TEXT.headerAccessible, this.log, column); }
+            cellText(column, row) { return text(TEXT.cellText, this.log, column, row); }
+            tabSeparated() { return text(TEXT.tabSeparated, this.log); }
+            csvBytes() { return answerAt(module._km_text(TEXT.csvBytes, this.log, 0, 0)).slice(); }
+        }
+
+        const columnCount = number(NUMBER.columnCount);
+        return {
+            Log,
+            columnCount,
+            startupNotice: () => text(TEXT.startupNotice),
+            chooseWeaponPrompt: () => text(TEXT.chooseWeaponPrompt),
+            emptyEntryName: () => text(TEXT.emptyEntryName),
+            playerDefault: () => text(TEXT.playerDefault),
+            opponentDefault: () => text(TEXT.opponentDefault),
+            listEntries: (withEmptyEntry) => listed(number(NUMBER.listEntryCount, 0, withEmptyEntry),
+                (position) => text(TEXT.listEntry, 0, withEmptyEntry, position)),
+            offeredPositions(typed, withEmptyEntry) {
+                put(0, typed);
+                const count = number(NUMBER.offeredPositions, 0, withEmptyEntry);
+                const first = number(NUMBER.positions) / Int32Array.BYTES_PER_ELEMENT;
+                return Array.from(module.HEAP32.subarray(first, first + count));
+            },
+            // Keyed by the control's element id.
+            accessibleNames: () => Object.fromEntries(listed(number(NUMBER.namedControlCount),
+                (control) => [text(TEXT.namedControlId, 0, control), text(TEXT.accessibleName, 0, control)])),
+            columnWidths: () => listed(columnCount, (column) => number(NUMBER.columnWidth, 0, column)),
+            chosenPosition(typed, pickedPosition, withEmptyEntry) {
+                put(0, typed);
+                return number(NUMBER.chosenPosition, 0, withEmptyEntry, pickedPosition);
+            },
+            valueTextsAt: (position) => (number(NUMBER.hasValueTexts, 0, 0, position) === 0 ? null
+                : { attack: text(TEXT.valueText, 0, 0, position), parry: text(TEXT.valueText, 0, 1, position) }),
+            errorBoxText(message) {
+                put(0, message);
+                return text(TEXT.errorBoxText);
+            },
+            valueMessage(value) {
+                put(0, value);
+                return text(TEXT.valueMessage);
+            },
+        };
     }
 
     // Resolves once the frame after this moment is on screen.

@@ -58,6 +58,7 @@ const parts = {
     "@FONT_LICENCE@": escapeHtml(licenceText(fontCopyright)),
     "@CORE_MODULE@": scriptBody(coreModule),
     "@CORE_WASM@": base64(coreWasm),
+    "@CORE_START@": scriptBody(join(pageSources, "core_start.js")),
     "@APP@": scriptBody(join(pageSources, "app.js")),
 };
 

@@ -84,60 +84,75 @@ using namespace klingenmass;
 
 namespace {
 
-// The page numbers the questions in the same order.
-enum class Text : int {
-    StartupNotice,
-    ChooseWeaponPrompt,
-    EmptyEntryName,
-    PlayerDefault,
-    OpponentDefault,
-    ListEntry,        // a: with the empty entry, b: position
-    NamedControlId,   // a: control
-    AccessibleName,   // a: control
-    ValueText,        // a: parry, b: position
-    ErrorBoxText,     // the message in slot 0
-    ValueMessage,     // the value text in slot 0
-    ResultMessage,    // of the last compute
-    HeaderText,       // a: column
-    HeaderAccessible, // a: column
-    CellText,         // a: column, b: row
-    TabSeparated,
-    CsvBytes, // bytes, not a string: a JavaScript string would lose the byte-order mark
-};
+// The questions and the outcomes of Compute, in the order that gives them
+// their numbers. The page learns the names in that order from km_questions(),
+// so the order is written down here alone.
+#define KLINGENMASS_TEXT_QUESTIONS(X)                                                                        \
+    X(StartupNotice)                                                                                         \
+    X(ChooseWeaponPrompt)                                                                                    \
+    X(EmptyEntryName)                                                                                        \
+    X(PlayerDefault)                                                                                         \
+    X(OpponentDefault)                                                                                       \
+    X(ListEntry)        /* a: with the empty entry, b: position */                                           \
+    X(NamedControlId)   /* a: control */                                                                     \
+    X(AccessibleName)   /* a: control */                                                                     \
+    X(ValueText)        /* a: parry, b: position */                                                          \
+    X(ErrorBoxText)     /* the message in slot 0 */                                                          \
+    X(ValueMessage)     /* the value text in slot 0 */                                                       \
+    X(ResultMessage)    /* of the last compute */                                                            \
+    X(HeaderText)       /* a: column */                                                                      \
+    X(HeaderAccessible) /* a: column */                                                                      \
+    X(CellText)         /* a: column, b: row */                                                              \
+    X(TabSeparated)                                                                                          \
+    X(CsvBytes) /* bytes, not a string: a JavaScript string would lose the byte-order mark */
 
-enum class Number : int {
-    Input,            // a: slot, b: bytes; where the page writes the slot's bytes
-    AnswerSize,       // the text answer's length in bytes
-    ListEntryCount,   // a: with the empty entry
-    OfferedPositions, // a: with the empty entry; the typed text in slot 0; the count
-    Positions,        // where the offered positions wait
-    NamedControlCount,
-    ColumnCount,
-    ColumnWidth,    // a: column
-    ChosenPosition, // a: with the empty entry, b: picked position; the list's text in slot 0
-    HasValueTexts,  // b: position
-    NewLog,
-    DeleteLog,
-    Activate,
-    // The eight texts "Berechne" reads, in slots 0 to 7 in the order the core
-    // takes them; the outcome: 0 written, 1 not armed, 2 invalid value.
-    Compute,
-    ResultRow,
-    NewComparison,
-    ComparisonRow,
-    Armed,
-    RowCount,
-};
+#define KLINGENMASS_NUMBER_QUESTIONS(X)                                                                      \
+    X(Input)            /* a: slot, b: bytes; where the page writes the slot's bytes */                      \
+    X(AnswerSize)       /* the text answer's length in bytes */                                              \
+    X(ListEntryCount)   /* a: with the empty entry */                                                        \
+    X(OfferedPositions) /* a: with the empty entry; the typed text in slot 0; the count */                   \
+    X(Positions)        /* where the offered positions wait */                                               \
+    X(NamedControlCount)                                                                                     \
+    X(ColumnCount)                                                                                           \
+    X(ColumnWidth)    /* a: column */                                                                        \
+    X(ChosenPosition) /* a: with the empty entry, b: picked position; the list's text in slot 0 */           \
+    X(HasValueTexts)  /* b: position */                                                                      \
+    X(NewLog)                                                                                                \
+    X(DeleteLog)                                                                                             \
+    X(Activate)                                                                                              \
+    X(Compute) /* the eight texts "Berechne" reads, in slots 0 to 7 in the order the core takes them */      \
+    X(ResultRow)                                                                                             \
+    X(NewComparison)                                                                                         \
+    X(ComparisonRow)                                                                                         \
+    X(Armed)                                                                                                 \
+    X(RowCount)
 
-int Outcome(ComputeOutcome outcome)
+#define KLINGENMASS_OUTCOMES(X) X(Written) X(NotArmed) X(InvalidValue)
+
+#define KLINGENMASS_ENUMERATOR(name) name,
+#define KLINGENMASS_NAME(name) " " #name
+
+enum class Text : int { KLINGENMASS_TEXT_QUESTIONS(KLINGENMASS_ENUMERATOR) };
+enum class Number : int { KLINGENMASS_NUMBER_QUESTIONS(KLINGENMASS_ENUMERATOR) };
+enum class Outcome : int { KLINGENMASS_OUTCOMES(KLINGENMASS_ENUMERATOR) };
+
+// A line for the texts, one for the numbers and one for the outcomes, each
+// name after a blank.
+constexpr const char *kNames = KLINGENMASS_TEXT_QUESTIONS(KLINGENMASS_NAME) "\n" KLINGENMASS_NUMBER_QUESTIONS(
+    KLINGENMASS_NAME) "\n" KLINGENMASS_OUTCOMES(KLINGENMASS_NAME);
+
+#undef KLINGENMASS_NAME
+#undef KLINGENMASS_ENUMERATOR
+
+Outcome OutcomeOf(ComputeOutcome outcome)
 {
     switch (outcome) {
     case ComputeOutcome::Written:
-        return 0;
+        return Outcome::Written;
     case ComputeOutcome::NotArmed:
-        return 1;
+        return Outcome::NotArmed;
     default:
-        return 2;
+        return Outcome::InvalidValue;
     }
 }
 
@@ -239,7 +254,7 @@ double NumberAnswer(Number number, ComparisonLog *log, int a, double b)
     case Number::Compute:
         lastResult =
             log->Compute({Input(0), Input(1), Input(2), Input(3), Input(4), Input(5), Input(6), Input(7)});
-        return Outcome(lastResult.Outcome);
+        return static_cast<int>(OutcomeOf(lastResult.Outcome));
     case Number::ResultRow:
         return static_cast<double>(lastResult.Row);
     case Number::NewComparison:
@@ -258,6 +273,12 @@ double NumberAnswer(Number number, ComparisonLog *log, int a, double b)
 } // namespace
 
 extern "C" {
+
+// The names of the questions and outcomes in their order, ending in a zero byte.
+EMSCRIPTEN_KEEPALIVE const char *km_questions()
+{
+    return kNames;
+}
 
 // Where the text answer starts; the question AnswerSize tells its length in bytes.
 EMSCRIPTEN_KEEPALIVE const char *km_text(int text, ComparisonLog *log, int a, double b)

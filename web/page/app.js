@@ -718,18 +718,6 @@
         }).then(coreInterface);
     }
 
-    // The core's questions, numbered in the order of web/bindings.cpp's Text
-    // and Number, and its compute outcomes in their order.
-    const TEXT = Object.fromEntries(["startupNotice", "chooseWeaponPrompt", "emptyEntryName", "playerDefault",
-        "opponentDefault", "listEntry", "namedControlId", "accessibleName", "valueText", "errorBoxText",
-        "valueMessage", "resultMessage", "headerText", "headerAccessible", "cellText", "tabSeparated",
-        "csvBytes"].map((name, number) => [name, number]));
-    const NUMBER = Object.fromEntries(["input", "answerSize", "listEntryCount", "offeredPositions", "positions", "namedControlCount",
-        "columnCount", "columnWidth", "chosenPosition", "hasValueTexts", "newLog", "deleteLog", "activate",
-        "compute", "resultRow", "newComparison", "comparisonRow", "armed", "rowCount"]
-        .map((name, number) => [name, number]));
-    const OUTCOMES = ["written", "notArmed", "invalidValue"];
-
     // The core's functions as the page calls them. A text goes in as UTF-8
     // bytes written into one of the core's input slots, and comes out of its
     // answer buffer, read before the next call; the memory is looked up after
@@ -737,69 +725,77 @@
     function coreInterface(module) {
         const encoder = new TextEncoder();
         const decoder = new TextDecoder();
+        // The core numbers its questions and the outcomes of a compute by
+        // their order, which it tells.
+        const start = module._km_questions();
+        const names = decoder.decode(module.HEAPU8.subarray(start, module.HEAPU8.indexOf(0, start)));
+        const [textQuestions, numberQuestions, OUTCOMES] = names.split("\n").map((line) => line.trim().split(" "));
+        const numbered = (names) => Object.fromEntries(names.map((name, number) => [name, number]));
+        const TEXT = numbered(textQuestions);
+        const NUMBER = numbered(numberQuestions);
         const number = (question, log = 0, a = 0, b = 0) => module._km_number(question, log, a, b);
         const put = (slot, text) => {
             const bytes = encoder.encode(text);
-            module.HEAPU8.set(bytes, number(NUMBER.input, 0, slot, bytes.length));
+            module.HEAPU8.set(bytes, number(NUMBER.Input, 0, slot, bytes.length));
         };
-        const answerAt = (address) => module.HEAPU8.subarray(address, address + number(NUMBER.answerSize));
+        const answerAt = (address) => module.HEAPU8.subarray(address, address + number(NUMBER.AnswerSize));
         const text = (question, log = 0, a = 0, b = 0) => decoder.decode(answerAt(module._km_text(question, log, a, b)));
         const listed = (count, item) => Array.from({ length: count }, (_, index) => item(index));
 
         class Log {
-            constructor() { this.log = number(NUMBER.newLog); }
-            delete() { number(NUMBER.deleteLog, this.log); }
-            activate() { number(NUMBER.activate, this.log); }
+            constructor() { this.log = number(NUMBER.NewLog); }
+            delete() { number(NUMBER.DeleteLog, this.log); }
+            activate() { number(NUMBER.Activate, this.log); }
             compute(...texts) {
                 texts.forEach((value, slot) => put(slot, value));
-                const outcome = OUTCOMES[number(NUMBER.compute, this.log)];
-                return { outcome, row: number(NUMBER.resultRow), message: text(TEXT.resultMessage) };
+                const outcome = OUTCOMES[number(NUMBER.Compute, this.log)];
+                return { outcome, row: number(NUMBER.ResultRow), message: text(TEXT.ResultMessage) };
             }
-            newComparison() { number(NUMBER.newComparison, this.log); }
-            comparisonRow() { return number(NUMBER.comparisonRow, this.log); }
-            armed() { return number(NUMBER.armed, this.log) !== 0; }
-            rowCount() { return number(NUMBER.rowCount, this.log); }
-            headerText(column) { return text(TEXT.headerText, this.log, column); }
-            headerAccessibleName(column) { return text(TEXT.headerAccessible, this.log, column); }
-            cellText(column, row) { return text(TEXT.cellText, this.log, column, row); }
-            tabSeparated() { return text(TEXT.tabSeparated, this.log); }
-            csvBytes() { return answerAt(module._km_text(TEXT.csvBytes, this.log, 0, 0)).slice(); }
+            newComparison() { number(NUMBER.NewComparison, this.log); }
+            comparisonRow() { return number(NUMBER.ComparisonRow, this.log); }
+            armed() { return number(NUMBER.Armed, this.log) !== 0; }
+            rowCount() { return number(NUMBER.RowCount, this.log); }
+            headerText(column) { return text(TEXT.HeaderText, this.log, column); }
+            headerAccessibleName(column) { return text(TEXT.HeaderAccessible, this.log, column); }
+            cellText(column, row) { return text(TEXT.CellText, this.log, column, row); }
+            tabSeparated() { return text(TEXT.TabSeparated, this.log); }
+            csvBytes() { return answerAt(module._km_text(TEXT.CsvBytes, this.log, 0, 0)).slice(); }
         }
 
-        const columnCount = number(NUMBER.columnCount);
+        const columnCount = number(NUMBER.ColumnCount);
         return {
             Log,
             columnCount,
-            startupNotice: () => text(TEXT.startupNotice),
-            chooseWeaponPrompt: () => text(TEXT.chooseWeaponPrompt),
-            emptyEntryName: () => text(TEXT.emptyEntryName),
-            playerDefault: () => text(TEXT.playerDefault),
-            opponentDefault: () => text(TEXT.opponentDefault),
-            listEntries: (withEmptyEntry) => listed(number(NUMBER.listEntryCount, 0, withEmptyEntry),
-                (position) => text(TEXT.listEntry, 0, withEmptyEntry, position)),
+            startupNotice: () => text(TEXT.StartupNotice),
+            chooseWeaponPrompt: () => text(TEXT.ChooseWeaponPrompt),
+            emptyEntryName: () => text(TEXT.EmptyEntryName),
+            playerDefault: () => text(TEXT.PlayerDefault),
+            opponentDefault: () => text(TEXT.OpponentDefault),
+            listEntries: (withEmptyEntry) => listed(number(NUMBER.ListEntryCount, 0, withEmptyEntry),
+                (position) => text(TEXT.ListEntry, 0, withEmptyEntry, position)),
             offeredPositions(typed, withEmptyEntry) {
                 put(0, typed);
-                const count = number(NUMBER.offeredPositions, 0, withEmptyEntry);
-                const first = number(NUMBER.positions) / Int32Array.BYTES_PER_ELEMENT;
+                const count = number(NUMBER.OfferedPositions, 0, withEmptyEntry);
+                const first = number(NUMBER.Positions) / Int32Array.BYTES_PER_ELEMENT;
                 return Array.from(module.HEAP32.subarray(first, first + count));
             },
             // Keyed by the control's element id.
-            accessibleNames: () => Object.fromEntries(listed(number(NUMBER.namedControlCount),
-                (control) => [text(TEXT.namedControlId, 0, control), text(TEXT.accessibleName, 0, control)])),
-            columnWidths: () => listed(columnCount, (column) => number(NUMBER.columnWidth, 0, column)),
+            accessibleNames: () => Object.fromEntries(listed(number(NUMBER.NamedControlCount),
+                (control) => [text(TEXT.NamedControlId, 0, control), text(TEXT.AccessibleName, 0, control)])),
+            columnWidths: () => listed(columnCount, (column) => number(NUMBER.ColumnWidth, 0, column)),
             chosenPosition(typed, pickedPosition, withEmptyEntry) {
                 put(0, typed);
-                return number(NUMBER.chosenPosition, 0, withEmptyEntry, pickedPosition);
+                return number(NUMBER.ChosenPosition, 0, withEmptyEntry, pickedPosition);
             },
-            valueTextsAt: (position) => (number(NUMBER.hasValueTexts, 0, 0, position) === 0 ? null
-                : { attack: text(TEXT.valueText, 0, 0, position), parry: text(TEXT.valueText, 0, 1, position) }),
+            valueTextsAt: (position) => (number(NUMBER.HasValueTexts, 0, 0, position) === 0 ? null
+                : { attack: text(TEXT.ValueText, 0, 0, position), parry: text(TEXT.ValueText, 0, 1, position) }),
             errorBoxText(message) {
                 put(0, message);
-                return text(TEXT.errorBoxText);
+                return text(TEXT.ErrorBoxText);
             },
             valueMessage(value) {
                 put(0, value);
-                return text(TEXT.valueMessage);
+                return text(TEXT.ValueMessage);
             },
         };
     }
@@ -850,7 +846,7 @@
             $("ComboBox1").value, lists[0].input.value, $("ComboBox2").value, lists[1].input.value];
         const compute = (texts) => {
             const result = log.compute(...texts);
-            if (result.outcome === "written")
+            if (result.outcome === "Written")
                 lastWritten = result.row;
             return result;
         };
@@ -860,17 +856,17 @@
             if (log.armed())
                 journal.compute(texts);
             const result = compute(texts);
-            if (result.outcome === "written")
+            if (result.outcome === "Written")
                 view.scrollToRow(result.row);
             view.markNextRow();
             for (const box of boxes)
                 box.removeAttribute("aria-invalid");
-            if (result.outcome === "written") {
+            if (result.outcome === "Written") {
                 $("announcement").textContent = view.rowAnnouncement(view.showRow(result.row));
                 // On a narrow screen the buttons and the log just fit the screen together.
                 if (!WIDE.matches)
                     $("Button1").scrollIntoView({ block: "start" });
-            } else if (result.outcome === "notArmed") {
+            } else if (result.outcome === "NotArmed") {
                 await showMessage(result.message);
             } else {
                 // The box the core read first and found wrong is marked and gets the focus back.

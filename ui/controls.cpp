@@ -23,7 +23,8 @@
 
 #include <algorithm>
 #include <limits>
-#include <optional>
+#include <map>
+#include <memory>
 #include <utility>
 
 namespace klingenmass::controls {
@@ -95,17 +96,11 @@ int LoadedWidth(QFont font, const QString &text, int pixelSize)
 // its size comes down until the text fits the label's designed width, so a
 // label never covers the box beside it: the largest size up to the designed
 // one at which the text fits, else the smallest readable size. The search
-// starts at the likely size, the one the label is then drawn at; every size
-// is measured with the face scaled, so none costs a load of its own.
-int FittedSize(const QFont &font, const QRawFont &face, const QString &text, int width, int likelySize)
+// starts at the likely size, the one the label is then drawn at.
+template <typename WidthAt> int FittedSize(int designed, int width, int likelySize, WidthAt widthAt)
 {
-    const int designed = font.pixelSize();
     if (designed <= kSmallestReadable)
         return designed;
-    const bool scaling = DrawsAll(face, text);
-    const auto widthAt = [&](int pixelSize) {
-        return scaling ? ScaledLine(face, text, pixelSize).Width() : LoadedWidth(font, text, pixelSize);
-    };
     int size = std::clamp(likelySize, kSmallestReadable, designed);
     while (size > kSmallestReadable && widthAt(size) > width)
         --size;
@@ -127,27 +122,30 @@ public:
         setTextFormat(Qt::PlainText);
     }
 
-    // The face of the font as one of the labels beside it loaded it, else
-    // as loaded now.
-    QRawFont FaceFor(const QFont &font) const
+    // Takes the designed font at the size its text fits the width at. Every
+    // size tried is measured with the face scaled, so none costs a load of
+    // its own, and the line measured at the size taken is the one drawn.
+    void Typeset(const QFont &designed, int width, int likelySize)
     {
-        for (const TypesetLabel *sibling :
-             parentWidget()->findChildren<TypesetLabel *>(Qt::FindDirectChildrenOnly)) {
-            const QFont &theirs = sibling->font();
-            if (sibling->face_.isValid() && theirs.family() == font.family() &&
-                theirs.weight() == font.weight() && theirs.style() == font.style())
-                return sibling->face_;
+        const QRawFont face = FaceFor(designed);
+        QFont fitted = designed;
+        if (!DrawsAll(face, text())) {
+            fitted.setPixelSize(FittedSize(designed.pixelSize(), width, likelySize,
+                                           [&](int size) { return LoadedWidth(designed, text(), size); }));
+            setFont(fitted);
+            return;
         }
-        return QRawFont::fromFont(font);
-    }
-
-    void Typeset(const QFont &font, const QRawFont &face)
-    {
-        setFont(font);
-        if (DrawsAll(face, text())) {
-            face_ = face;
-            line_.emplace(face, text(), font.pixelSize());
-        }
+        std::map<int, std::unique_ptr<ScaledLine>> measured;
+        const int size = FittedSize(designed.pixelSize(), width, likelySize, [&](int pixelSize) {
+            std::unique_ptr<ScaledLine> &line = measured[pixelSize];
+            if (!line)
+                line = std::make_unique<ScaledLine>(face, text(), pixelSize);
+            return line->Width();
+        });
+        fitted.setPixelSize(size);
+        setFont(fitted);
+        face_ = face;
+        line_ = measured[size] ? std::move(measured[size]) : std::make_unique<ScaledLine>(face, text(), size);
     }
 
     QSize sizeHint() const override { return line_ ? line_->Room() : QLabel::sizeHint(); }
@@ -173,8 +171,22 @@ protected:
     }
 
 private:
+    // The face of the font as one of the labels beside it loaded it, else
+    // as loaded now.
+    QRawFont FaceFor(const QFont &font) const
+    {
+        for (const TypesetLabel *sibling :
+             parentWidget()->findChildren<TypesetLabel *>(Qt::FindDirectChildrenOnly)) {
+            const QFont &theirs = sibling->font();
+            if (sibling->face_.isValid() && theirs.family() == font.family() &&
+                theirs.weight() == font.weight() && theirs.style() == font.style())
+                return sibling->face_;
+        }
+        return QRawFont::fromFont(font);
+    }
+
     QRawFont face_;
-    std::optional<ScaledLine> line_;
+    std::unique_ptr<ScaledLine> line_;
 };
 
 const QString kTooLong = QStringLiteral("Dieser Text ist zu lang für ein Wertfeld: Es fasst höchstens "
@@ -343,10 +355,7 @@ QLabel *MakeLabel(QWidget *parent, const char *name, const QString &text, const 
                   const LabelFont &font, Qt::GlobalColor color)
 {
     auto *label = Named(new TypesetLabel(text, parent), name, design);
-    const QRawFont face = label->FaceFor(font.designed);
-    QFont fitted = font.designed;
-    fitted.setPixelSize(FittedSize(font.designed, face, text, design.width(), font.likelySize));
-    label->Typeset(fitted, face);
+    label->Typeset(font.designed, design.width(), font.likelySize);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);

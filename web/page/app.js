@@ -539,6 +539,7 @@
     // written whole in one go, keeps each write small however long the log
     // has grown; the steps run up to the first key that is missing.
     const JOURNAL = "klingenmass.log.";
+    const stepKey = (index) => JOURNAL + numeral(index);
 
     const wellFormed = (step) => Array.isArray(step) &&
         ((step[0] === "n" && step.length === 2 && Number.isSafeInteger(step[1]) && step[1] > 0) ||
@@ -562,7 +563,7 @@
             for (let index = 0; this.storage; ++index) {
                 let step = null;
                 try {
-                    step = JSON.parse(this.storage.getItem(JOURNAL + numeral(index)));
+                    step = JSON.parse(this.storage.getItem(stepKey(index)));
                 } catch {
                     step = null;
                 }
@@ -594,7 +595,7 @@
             this.last = step;
         }
 
-        write(index, step) { return this.put(JOURNAL + numeral(index), JSON.stringify(step)); }
+        write(index, step) { return this.put(stepKey(index), JSON.stringify(step)); }
 
         put(key, text) {
             if (!this.storage)
@@ -613,7 +614,7 @@
                 return;
             try {
                 for (let index = 0; index < this.count; ++index)
-                    this.storage.removeItem(JOURNAL + numeral(index));
+                    this.storage.removeItem(stepKey(index));
             } catch {
                 this.fail();
             }
@@ -625,8 +626,8 @@
         // left there, they would join it once the steps before them are written.
         dropFrom(first) {
             try {
-                for (let index = first; this.storage && this.storage.getItem(JOURNAL + numeral(index)) !== null; ++index)
-                    this.storage.removeItem(JOURNAL + numeral(index));
+                for (let index = first; this.storage && this.storage.getItem(stepKey(index)) !== null; ++index)
+                    this.storage.removeItem(stepKey(index));
             } catch {
                 this.fail();
             }
@@ -730,7 +731,7 @@
         const start = module._km_questions();
         const names = decoder.decode(module.HEAPU8.subarray(start, module.HEAPU8.indexOf(0, start)));
         const [textQuestions, numberQuestions, OUTCOMES] = names.split("\n").map((line) => line.trim().split(" "));
-        const numbered = (names) => Object.fromEntries(names.map((name, number) => [name, number]));
+        const numbered = (list) => Object.fromEntries(list.map((name, number) => [name, number]));
         const TEXT = numbered(textQuestions);
         const NUMBER = numbered(numberQuestions);
         const number = (question, log = 0, a = 0, b = 0) => module._km_number(question, log, a, b);

@@ -17,6 +17,8 @@
 #include <QRawFont>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QTextLayout>
 #include <QVBoxLayout>
 #include <QValidator>
@@ -288,6 +290,12 @@ public:
     }
 
 protected:
+    void initStyleOption(QStyleOptionButton *option) const override
+    {
+        QPushButton::initStyleOption(option);
+        ShareLook(option->palette);
+    }
+
     void mousePressEvent(QMouseEvent *event) override
     {
         HoldPaint();
@@ -318,6 +326,54 @@ private:
     }
 
     bool holding_ = false;
+};
+
+// An editable list without entries.
+class NameBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void initStyleOption(QStyleOptionComboBox *option) const override
+    {
+        QComboBox::initStyleOption(option);
+        ShareLook(option->palette);
+    }
+};
+
+// The looks drawn lately, kept while the program runs.
+class Looks : public QObject {
+public:
+    static Looks &Kept()
+    {
+        static QPointer<Looks> kept;
+        if (!kept)
+            kept = new Looks(qApp);
+        return *kept;
+    }
+
+    void Share(QPalette &palette)
+    {
+        for (const QPalette &look : looks_) {
+            if (look == palette) {
+                const QPalette::ColorGroup group = palette.currentColorGroup();
+                palette = look;
+                palette.setCurrentColorGroup(group);
+                return;
+            }
+        }
+        looks_.prepend(palette);
+        looks_.resize(std::min<qsizetype>(looks_.size(), kLooksKept));
+    }
+
+private:
+    using QObject::QObject;
+
+    // Enough for the window's controls, the log's labels and its armed and
+    // spent mark; a palette made afresh at every paint still finds its look.
+    static constexpr qsizetype kLooksKept = 8;
+
+    QList<QPalette> looks_;
 };
 
 // On a screen too small for the window, the controls move into an area that
@@ -402,7 +458,7 @@ void MakeEditable(QComboBox *list)
 
 QComboBox *MakeNameBox(QWidget *parent, const char *name, const QString &text, QPoint position)
 {
-    auto *box = Named(new QComboBox(parent), name, QRect(position, QSize(145, 21)));
+    auto *box = Named(new NameBox(parent), name, QRect(position, QSize(145, 21)));
     MakeEditable(box);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setMaxVisibleItems(kVisibleListEntries);
@@ -413,6 +469,11 @@ QComboBox *MakeNameBox(QWidget *parent, const char *name, const QString &text, Q
 WeaponList *MakeWeaponList(QWidget *parent, const char *name, const QRect &geometry, ListEntries entries)
 {
     return Named(new WeaponList(parent, entries), name, geometry);
+}
+
+void ShareLook(QPalette &palette)
+{
+    Looks::Kept().Share(palette);
 }
 
 void RingFocus(QWidget *window, const QList<QWidget *> &controls)

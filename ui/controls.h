@@ -15,6 +15,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPalette;
 class QPushButton;
 class QWidget;
 
@@ -60,6 +61,14 @@ void MakeEditable(QComboBox *list);
 // An editable list without entries, for a name.
 QComboBox *MakeNameBox(QWidget *parent, const char *name, const QString &text, QPoint position);
 WeaponList *MakeWeaponList(QWidget *parent, const char *name, const QRect &geometry, ListEntries entries);
+
+// Qt's style keeps what it drew of a button, a list or a header section by
+// the cache key of the palette it drew with, among others. Each control of a
+// window with a palette of its own has a key of its own, though its colours
+// are those of the control beside it, so the style would draw each afresh.
+// The palette a control is about to be drawn with becomes that of an earlier
+// drawing with the same colours.
+void ShareLook(QPalette &palette);
 
 // Draws a bright ring around whichever of the controls has the keyboard
 // focus, plainly visible on the window's black background.

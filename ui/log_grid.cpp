@@ -2,6 +2,7 @@
 #include "log_grid.h"
 
 #include "comparison_log.h"
+#include "controls.h"
 #include "front_end_texts.h"
 #include "log_model.h"
 #include "platform.h"
@@ -223,33 +224,16 @@ public:
 
 protected:
     // Qt hands a label with a background of its own a palette made afresh at
-    // every paint, and the style keys the drawings it keeps by the palette:
-    // each paint of the marked label would leave one more drawing behind.
-    // The same look gets the same palette, so the style draws it once.
+    // every paint: without a shared look, each paint of the marked label
+    // would leave one more drawing behind in the style.
     void initStyleOptionForIndex(QStyleOptionHeader *option, int logicalIndex) const override
     {
-        const qint64 plain = option->palette.cacheKey();
         QHeaderView::initStyleOptionForIndex(option, logicalIndex);
-        if (option->palette.cacheKey() == plain)
-            return;
-        for (const QPalette &look : looks_) {
-            if (look == option->palette) {
-                const QPalette::ColorGroup group = option->palette.currentColorGroup();
-                option->palette = look;
-                option->palette.setCurrentColorGroup(group);
-                return;
-            }
-        }
-        looks_.prepend(option->palette);
-        looks_.resize(std::min<qsizetype>(looks_.size(), kLooksKept));
+        controls::ShareLook(option->palette);
     }
 
 private:
-    // The armed and the spent mark.
-    static constexpr qsizetype kLooksKept = 2;
-
     int thickness_;
-    mutable QList<QPalette> looks_;
 };
 
 void FixSections(QHeaderView *header, int size)

@@ -16,6 +16,7 @@
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTextDocument>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -213,6 +214,12 @@ void WeaponList::ReportChange()
     reportedText_ = currentText();
     chosen_ = klingenmass::ChosenWeapon(reportedText_.toStdString(), WeaponOf(currentData(kWeaponRole)));
     emit Changed();
+}
+
+void WeaponList::initStyleOption(QStyleOptionComboBox *option) const
+{
+    QComboBox::initStyleOption(option);
+    controls::ShareLook(option->palette);
 }
 
 // A name is read from its start; the field would otherwise show its end,

@@ -34,6 +34,7 @@ signals:
     void Changed();
 
 protected:
+    void initStyleOption(QStyleOptionComboBox *option) const override;
     void wheelEvent(QWheelEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -445,13 +445,17 @@ QPushButton *MakeButton(QWidget *parent, const char *name, const QString &text, 
 
 // Qt gives a text field that comes without a completer one over the list's
 // entries, at a good part of the list's cost; this field comes with a
-// stand-in, which it deletes again as its own child once it is told to
-// complete nothing. The list's popup is made later, for an editable list.
+// stand-in, which it lets go again once it is told to complete nothing. The
+// stand-in completes nothing itself and serves every list. The list's popup
+// is made later, for an editable list.
 void MakeEditable(QComboBox *list)
 {
+    static QPointer<QCompleter> standIn;
+    if (!standIn)
+        standIn = new QCompleter(qApp);
     auto *field = new QLineEdit(list);
     field->setPalette(list->palette());
-    field->setCompleter(new QCompleter(field));
+    field->setCompleter(standIn);
     list->setLineEdit(field);
     field->setCompleter(nullptr);
 }

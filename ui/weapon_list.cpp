@@ -6,15 +6,14 @@
 #include "weapon_table.h"
 
 #include <QAbstractItemView>
+#include <QAbstractListModel>
 #include <QApplication>
 #include <QCompleter>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QLineEdit>
-#include <QList>
 #include <QSortFilterProxyModel>
-#include <QStandardItemModel>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTextDocument>
@@ -44,24 +43,43 @@ Choice WeaponOf(const QVariant &itemData)
     return itemData.value<Choice>();
 }
 
-QStandardItemModel *EntriesModel(ListEntries entries, QObject *parent)
-{
-    QList<QStandardItem *> items;
-    for (int position = 0; position < WeaponTable::Count; ++position) {
-        const Choice weapon = WeaponTable::IdAt(position);
-        const std::string_view name = WeaponTable::Entry(*weapon).Name;
-        auto *item = new QStandardItem(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
-        item->setData(QVariant::fromValue(weapon), kWeaponRole);
-        items << item;
+// The list's entries, each weapon's name read from the weapon table as it
+// is shown: the list keeps no copy of the table.
+class WeaponEntries : public QAbstractListModel {
+public:
+    WeaponEntries(ListEntries entries, QObject *parent)
+        : QAbstractListModel(parent),
+          rows_(WeaponTable::Count + (entries == ListEntries::WithEmptyEntry ? 1 : 0))
+    {
     }
-    if (entries == ListEntries::WithEmptyEntry)
-        items << new QStandardItem(QString());
-    auto *model = new QStandardItemModel(parent);
-    // All entries go in at once: the list then handles one insertion
-    // instead of one for every weapon.
-    model->appendColumn(items);
-    return model;
-}
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : rows_;
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        // The list asks with no index while it shows no entry.
+        if (!index.isValid() || index.row() >= rows_)
+            return {};
+        const Choice weapon = WeaponTable::IdAt(index.row());
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return weapon ? Name(*weapon) : QString();
+        if (role == kWeaponRole && weapon)
+            return QVariant::fromValue(weapon);
+        return {};
+    }
+
+private:
+    static QString Name(WeaponId weapon)
+    {
+        const std::string_view name = WeaponTable::Entry(weapon).Name;
+        return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    }
+
+    const int rows_;
+};
 
 // A name such as "<b>" is shown as typed, not as markup.
 QString AsTip(const QString &text)
@@ -136,7 +154,7 @@ WeaponList::WeaponList(QWidget *parent, ListEntries entries)
 
 void WeaponList::Fill(ListEntries entries)
 {
-    setModel(EntriesModel(entries, this));
+    setModel(new WeaponEntries(entries, this));
     setCurrentIndex(-1);
     setEditText(kChooseWeapon);
     reportedText_ = currentText();

@@ -38,6 +38,7 @@ namespace {
 // As many as the most texts one call takes: the eight "Berechne" reads.
 std::array<std::string, 8> inputs;
 std::string answer;
+std::int32_t answerSize = 0;
 std::vector<int> positions;
 ComputeResult lastResult;
 
@@ -77,6 +78,19 @@ std::int64_t Row(double row)
     return static_cast<std::int64_t>(row);
 }
 
+// A row drawn in the page is read in one call rather than one per cell.
+std::string RowTexts(const ComparisonLog &log, std::int64_t row)
+{
+    std::string texts;
+    positions.clear();
+    for (int column = 0; column < kLogColumnCount; ++column) {
+        const std::string cell = log.CellText(Column(column), row);
+        positions.push_back(static_cast<int>(cell.size()));
+        texts += cell;
+    }
+    return texts;
+}
+
 } // namespace
 } // namespace klingenmass
 
@@ -103,12 +117,13 @@ namespace {
     X(HeaderText)       /* a: column */                                                                      \
     X(HeaderAccessible) /* a: column */                                                                      \
     X(CellText)         /* a: column, b: row */                                                              \
+    X(RowTexts) /* b: row; its cells one after another, their lengths in bytes among the positions */        \
     X(TabSeparated)                                                                                          \
     X(CsvBytes) /* bytes, not a string: a JavaScript string would lose the byte-order mark */
 
 #define KLINGENMASS_NUMBER_QUESTIONS(X)                                                                      \
     X(Input)            /* a: slot, b: bytes; where the page writes the slot's bytes */                      \
-    X(AnswerSize)       /* the text answer's length in bytes */                                              \
+    X(AnswerSizeAt)     /* where the text answer's length in bytes waits, read without a call */             \
     X(ListEntryCount)   /* a: with the empty entry */                                                        \
     X(OfferedPositions) /* a: with the empty entry; the typed text in slot 0; the count */                   \
     X(Positions)        /* where the offered positions wait */                                               \
@@ -201,6 +216,8 @@ std::string TextAnswer(Text text, const ComparisonLog *log, int a, double b)
         return HeaderAccessibleText(*log, Column(a));
     case Text::CellText:
         return log->CellText(Column(a), Row(b));
+    case Text::RowTexts:
+        return RowTexts(*log, Row(b));
     case Text::TabSeparated:
         return LogText(*log, FilledRange(*log), kTabSeparator);
     case Text::CsvBytes:
@@ -217,8 +234,8 @@ double NumberAnswer(Number number, ComparisonLog *log, int a, double b)
         input.resize(static_cast<std::size_t>(b));
         return static_cast<double>(reinterpret_cast<std::uintptr_t>(input.data()));
     }
-    case Number::AnswerSize:
-        return static_cast<double>(answer.size());
+    case Number::AnswerSizeAt:
+        return static_cast<double>(reinterpret_cast<std::uintptr_t>(&answerSize));
     case Number::ListEntryCount:
         return static_cast<double>(ListEntryTexts(EntriesOf(a)).size());
     case Number::OfferedPositions: {
@@ -280,10 +297,11 @@ EMSCRIPTEN_KEEPALIVE const char *km_questions()
     return kNames;
 }
 
-// Where the text answer starts; the question AnswerSize tells its length in bytes.
+// Where the text answer starts; its length in bytes waits where AnswerSizeAt tells.
 EMSCRIPTEN_KEEPALIVE const char *km_text(int text, ComparisonLog *log, int a, double b)
 {
     answer = TextAnswer(static_cast<Text>(text), log, a, b);
+    answerSize = static_cast<std::int32_t>(answer.size());
     return answer.c_str();
 }
 

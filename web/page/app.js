@@ -230,7 +230,12 @@
 
     const COLUMN_CLASSES = ["label", "name1", "modifier", "modifier", "name2", "modifier", "modifier"];
     // Rows drawn beyond the visible ones, so a scroll shows drawn rows at once.
-    const SPARE_ROWS = 6;
+    // An edge of the rows drawn stays where it is while it lies from NEAR_ROWS
+    // to twice SPARE_ROWS beyond the visible rows: a log scrolled on a row at
+    // a time, as each comparison does, draws and drops its rows in batches
+    // instead of one at every step.
+    const SPARE_ROWS = 10;
+    const NEAR_ROWS = 2;
 
     // The log as a table that holds only the rows in sight, however long the
     // log has grown: two spacer rows stand for the others, and the table
@@ -376,14 +381,19 @@
             this.measure();
         }
 
-        // Draws the rows in sight; nothing when they are the ones drawn.
+        // Draws the rows in sight; nothing when they are drawn already.
         render() {
             const count = this.log.rowCount();
             if (count === 0 || this.rowHeight === undefined)
                 return;
             const inner = this.viewHeight - this.headerHeight;
-            const first = Math.max(1, this.rowAt(this.scrollTop) - SPARE_ROWS);
-            const last = Math.min(count, this.rowAt(this.scrollTop + inner) + SPARE_ROWS);
+            const seenFirst = this.rowAt(this.scrollTop);
+            const seenLast = this.rowAt(this.scrollTop + inner);
+            const keeps = (edge, near, far) => Math.min(near, far) <= edge && edge <= Math.max(near, far);
+            const first = keeps(this.first, Math.max(1, seenFirst - NEAR_ROWS), seenFirst - 2 * SPARE_ROWS)
+                ? this.first : Math.max(1, seenFirst - SPARE_ROWS);
+            const last = keeps(this.last, Math.min(count, seenLast + NEAR_ROWS), seenLast + 2 * SPARE_ROWS)
+                ? Math.min(this.last, count) : Math.min(count, seenLast + SPARE_ROWS);
             if (first === this.first && last === this.last && count === this.count)
                 return;
             if (count !== this.count) {
@@ -432,15 +442,8 @@
 
         drawRow(line, row) {
             line.setAttribute("aria-rowindex", numeral(row + 1));
-            this.fill(line, this.rowTexts(row));
+            this.fill(line, this.log.rowTexts(row));
             this.mark(line, row === this.marked);
-        }
-
-        rowTexts(row) {
-            const texts = [];
-            for (let column = 0; column < this.columnCount; ++column)
-                texts.push(this.log.cellText(column, row));
-            return texts;
         }
 
         // A name too long for its column is cut with "…" and shown whole on hover.
@@ -466,7 +469,7 @@
 
         // The row's texts as the core has them now, drawn if the row is in sight.
         showRow(row) {
-            const texts = this.rowTexts(row);
+            const texts = this.log.rowTexts(row);
             const line = this.shown.get(row);
             if (line)
                 this.fill(line, texts);
@@ -739,7 +742,8 @@
             const bytes = encoder.encode(text);
             module.HEAPU8.set(bytes, number(NUMBER.Input, 0, slot, bytes.length));
         };
-        const answerAt = (address) => module.HEAPU8.subarray(address, address + number(NUMBER.AnswerSize));
+        const answerSizeAt = number(NUMBER.AnswerSizeAt) / Int32Array.BYTES_PER_ELEMENT;
+        const answerAt = (address) => module.HEAPU8.subarray(address, address + module.HEAP32[answerSizeAt]);
         const text = (question, log = 0, a = 0, b = 0) => decoder.decode(answerAt(module._km_text(question, log, a, b)));
         const listed = (count, item) => Array.from({ length: count }, (_, index) => item(index));
 
@@ -759,6 +763,12 @@
             headerText(column) { return text(TEXT.HeaderText, this.log, column); }
             headerAccessibleName(column) { return text(TEXT.HeaderAccessible, this.log, column); }
             cellText(column, row) { return text(TEXT.CellText, this.log, column, row); }
+            rowTexts(row) {
+                let at = module._km_text(TEXT.RowTexts, this.log, 0, row);
+                const first = number(NUMBER.Positions) / Int32Array.BYTES_PER_ELEMENT;
+                return Array.from(module.HEAP32.subarray(first, first + columnCount), (length) =>
+                    decoder.decode(module.HEAPU8.subarray(at, (at += length))));
+            }
             tabSeparated() { return text(TEXT.TabSeparated, this.log); }
             csvBytes() { return answerAt(module._km_text(TEXT.CsvBytes, this.log, 0, 0)).slice(); }
         }

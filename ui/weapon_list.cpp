@@ -142,14 +142,24 @@ WeaponList::WeaponList(QWidget *parent, ListEntries entries)
     setFocusPolicy(Qt::StrongFocus);
     setInsertPolicy(QComboBox::NoInsert);
     setMaxVisibleItems(kVisibleEntries);
-    // A name is read from its start: a cut-off entry keeps its beginning.
-    view()->setTextElideMode(Qt::ElideRight);
     SetUpSearch();
     Fill(entries);
     connect(this, &QComboBox::activated, this, &WeaponList::Chosen);
     connect(lineEdit(), &QLineEdit::textEdited, this, &WeaponList::Typed);
     lineEdit()->installEventFilter(this);
-    view()->viewport()->installEventFilter(this);
+}
+
+// Qt makes the list's popup when it is first asked for; it is asked for when
+// it first opens, not while the window starts.
+void WeaponList::showPopup()
+{
+    if (!popupSetUp_) {
+        popupSetUp_ = true;
+        // A name is read from its start: a cut-off entry keeps its beginning.
+        view()->setTextElideMode(Qt::ElideRight);
+        view()->viewport()->installEventFilter(this);
+    }
+    QComboBox::showPopup();
 }
 
 void WeaponList::Fill(ListEntries entries)

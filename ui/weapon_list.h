@@ -27,6 +27,8 @@ public:
     // weapon or the list shows its empty entry.
     std::optional<WeaponId> ChosenWeapon() const { return chosen_; }
 
+    void showPopup() override;
+
 signals:
     // Every choice raises it, even of the entry already chosen, so that its
     // values come back after the boxes were typed over; so does every edit
@@ -52,6 +54,7 @@ private:
 
     QCompleter *const search_;
     OfferedEntries *offers_ = nullptr;
+    bool popupSetUp_ = false;
     std::optional<WeaponId> chosen_;
     QString reportedText_;
 };

@@ -16,6 +16,12 @@
 
 #include <unistd.h>
 
+#include <cstddef>
+
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace {
 
 const QString kChooseWeapon = QStringLiteral("Wählen sie eine Waffe");
@@ -44,24 +50,25 @@ QString ConversionMessage(const QString &text)
     return QStringLiteral("'\u2068") + text + QStringLiteral("\u2069' ist kein gültiger Integerwert.");
 }
 
-qint64 ResidentBytes()
+// The memory the program holds: what it keeps resident, and under
+// AddressSanitizer the bytes allocated and not yet freed. That allocator maps
+// memory of its own for the blocks it holds back, several kilobytes a
+// comparison and more while other programs keep the machine busy, which
+// would count as growth of the log.
+qint64 HeldBytes()
 {
+#if defined(__SANITIZE_ADDRESS__)
+    return static_cast<qint64>(__sanitizer_get_current_allocated_bytes());
+#else
     QFile statm(QStringLiteral("/proc/self/statm"));
     if (!statm.open(QIODevice::ReadOnly))
         return -1;
     const QList<QByteArray> fields = statm.readAll().split(' ');
     return fields.value(1).toLongLong() * sysconf(_SC_PAGESIZE);
+#endif
 }
 
 } // namespace
-
-// AddressSanitizer holds freed memory back for 256 MB before reusing it; that
-// would count as growth of the log. A small quarantine still catches the use
-// of memory freed moments ago.
-extern "C" const char *__asan_default_options()
-{
-    return "quarantine_size_mb=4";
-}
 
 class HostileInputTest : public QObject {
     Q_OBJECT
@@ -268,10 +275,10 @@ void HostileInputTest::Compare(int first, int last)
 void HostileInputTest::thousandsOfComparisonsStayInTheLog()
 {
     Compare(1, kWarmUpComparisons);
-    const qint64 before = ResidentBytes();
+    const qint64 before = HeldBytes();
     QVERIFY(before > 0);
     Compare(kWarmUpComparisons + 1, kComparisons);
-    const qint64 after = ResidentBytes();
+    const qint64 after = HeldBytes();
     QCOMPARE(answerer_.Take().size(), 0);
 
     QCOMPARE(driver_.LogRowCount(), kComparisons + 2);
@@ -285,7 +292,7 @@ void HostileInputTest::thousandsOfComparisonsStayInTheLog()
     QCOMPARE(driver_.RowCells(kComparisons + 1).join(QString()), QString());
 
     const qint64 perRow = (after - before) / (kComparisons - kWarmUpComparisons);
-    qInfo("resident memory: %lld KiB before, %lld KiB after, %lld bytes per row", before / 1024, after / 1024,
+    qInfo("memory held: %lld KiB before, %lld KiB after, %lld bytes per row", before / 1024, after / 1024,
           perRow);
     QVERIFY2(perRow <= kBytesPerRow, qPrintable(QStringLiteral("%1 bytes per row").arg(perRow)));
 }

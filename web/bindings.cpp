@@ -126,7 +126,7 @@ namespace {
     X(AnswerSizeAt)     /* where the text answer's length in bytes waits, read without a call */             \
     X(ListEntryCount)   /* a: with the empty entry */                                                        \
     X(OfferedPositions) /* a: with the empty entry; the typed text in slot 0; the count */                   \
-    X(Positions)        /* where the offered positions wait */                                               \
+    X(Positions)        /* where the offered positions or a row's cell lengths wait */                       \
     X(NamedControlCount)                                                                                     \
     X(ColumnCount)                                                                                           \
     X(ColumnWidth)    /* a: column */                                                                        \

@@ -746,6 +746,10 @@
         const answerAt = (address) => module.HEAPU8.subarray(address, address + module.HEAP32[answerSizeAt]);
         const text = (question, log = 0, a = 0, b = 0) => decoder.decode(answerAt(module._km_text(question, log, a, b)));
         const listed = (count, item) => Array.from({ length: count }, (_, index) => item(index));
+        const positions = (count) => {
+            const first = number(NUMBER.Positions) / Int32Array.BYTES_PER_ELEMENT;
+            return module.HEAP32.subarray(first, first + count);
+        };
 
         class Log {
             constructor() { this.log = number(NUMBER.NewLog); }
@@ -765,9 +769,8 @@
             cellText(column, row) { return text(TEXT.CellText, this.log, column, row); }
             rowTexts(row) {
                 let at = module._km_text(TEXT.RowTexts, this.log, 0, row);
-                const first = number(NUMBER.Positions) / Int32Array.BYTES_PER_ELEMENT;
-                return Array.from(module.HEAP32.subarray(first, first + columnCount), (length) =>
-                    decoder.decode(module.HEAPU8.subarray(at, (at += length))));
+                return Array.from(positions(columnCount),
+                    (length) => decoder.decode(module.HEAPU8.subarray(at, (at += length))));
             }
             tabSeparated() { return text(TEXT.TabSeparated, this.log); }
             csvBytes() { return answerAt(module._km_text(TEXT.CsvBytes, this.log, 0, 0)).slice(); }
@@ -786,9 +789,7 @@
                 (position) => text(TEXT.ListEntry, 0, withEmptyEntry, position)),
             offeredPositions(typed, withEmptyEntry) {
                 put(0, typed);
-                const count = number(NUMBER.OfferedPositions, 0, withEmptyEntry);
-                const first = number(NUMBER.Positions) / Int32Array.BYTES_PER_ELEMENT;
-                return Array.from(module.HEAP32.subarray(first, first + count));
+                return Array.from(positions(number(NUMBER.OfferedPositions, 0, withEmptyEntry)));
             },
             // Keyed by the control's element id.
             accessibleNames: () => Object.fromEntries(listed(number(NUMBER.NamedControlCount),

@@ -8,8 +8,9 @@
 // Plain C functions rather than generated bindings: the page then carries no
 // binding runtime, which would cost start-up time and script heap for types it
 // registers once. Texts travel as UTF-8 bytes in the module's memory: the page
-// writes what it passes into numbered input slots, and a text answer waits in
-// one answer buffer until the page reads it, before its next call.
+// writes what it passes into one input buffer (the texts of one question
+// joined, their lengths beside them), and a text answer waits in one answer
+// buffer until the page reads it, before its next call.
 //
 // All questions go through two functions, one for texts and one for numbers,
 // each told by a number which question it is: V8 names every exported
@@ -26,6 +27,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -35,16 +37,56 @@
 namespace klingenmass {
 namespace {
 
-// As many as the most texts one call takes: the eight "Berechne" reads.
-std::array<std::string, 8> inputs;
+// The text the page passed last; the eight "Berechne" reads travel in it together.
+std::string input;
+// Their lengths, in UTF-16 code units as the page counts them.
+constexpr std::size_t kJoinedTexts = 8;
+std::array<std::int32_t, kJoinedTexts> joinedLengths{};
 std::string answer;
 std::int32_t answerSize = 0;
 std::vector<int> positions;
 ComputeResult lastResult;
 
-std::string_view Input(int slot)
+// A character beyond the Basic Multilingual Plane takes four bytes in UTF-8
+// and two code units in UTF-16; every other takes one unit.
+bool BeyondBasicPlane(unsigned char lead)
 {
-    return inputs.at(static_cast<std::size_t>(slot));
+    return lead >= 0xF0U;
+}
+
+std::size_t Utf16Length(std::string_view utf8)
+{
+    std::size_t units = 0;
+    for (const char byte : utf8) {
+        const auto code = static_cast<unsigned char>(byte);
+        if ((code & 0xC0U) != 0x80U)
+            units += BeyondBasicPlane(code) ? 2 : 1;
+    }
+    return units;
+}
+
+// How many bytes the first `units` code units of the text take.
+std::size_t BytesOfUnits(std::string_view utf8, std::size_t units)
+{
+    std::size_t bytes = 0;
+    while (units > 0 && bytes < utf8.size()) {
+        const auto lead = static_cast<unsigned char>(utf8[bytes]);
+        bytes += BeyondBasicPlane(lead) ? 4 : lead >= 0xE0U ? 3 : lead >= 0xC0U ? 2 : 1;
+        units -= std::min<std::size_t>(units, BeyondBasicPlane(lead) ? 2 : 1);
+    }
+    return std::min(bytes, utf8.size());
+}
+
+ComparisonInput JoinedInput()
+{
+    std::array<std::string_view, kJoinedTexts> texts;
+    std::string_view rest = input;
+    for (std::size_t index = 0; index < kJoinedTexts; ++index) {
+        const auto units = static_cast<std::size_t>(std::max(joinedLengths.at(index), 0));
+        texts.at(index) = rest.substr(0, BytesOfUnits(rest, units));
+        rest.remove_prefix(texts.at(index).size());
+    }
+    return {texts[0], texts[1], texts[2], texts[3], texts[4], texts[5], texts[6], texts[7]};
 }
 
 ListEntries EntriesOf(int withEmptyEntry)
@@ -85,7 +127,7 @@ std::string RowTexts(const ComparisonLog &log, std::int64_t row)
     positions.clear();
     for (int column = 0; column < kLogColumnCount; ++column) {
         const std::string cell = log.CellText(Column(column), row);
-        positions.push_back(static_cast<int>(cell.size()));
+        positions.push_back(static_cast<int>(Utf16Length(cell)));
         texts += cell;
     }
     return texts;
@@ -111,35 +153,36 @@ namespace {
     X(NamedControlId)   /* a: control */                                                                     \
     X(AccessibleName)   /* a: control */                                                                     \
     X(ValueText)        /* a: parry, b: position */                                                          \
-    X(ErrorBoxText)     /* the message in slot 0 */                                                          \
-    X(ValueMessage)     /* the value text in slot 0 */                                                       \
+    X(ErrorBoxText)     /* the message as the input */                                                       \
+    X(ValueMessage)     /* the value text as the input */                                                    \
     X(ResultMessage)    /* of the last compute */                                                            \
     X(HeaderText)       /* a: column */                                                                      \
     X(HeaderAccessible) /* a: column */                                                                      \
     X(CellText)         /* a: column, b: row */                                                              \
-    X(RowTexts) /* b: row; its cells one after another, their lengths in bytes among the positions */        \
+    X(RowTexts)         /* b: row; its cells one after another, their UTF-16 lengths among the positions */  \
     X(TabSeparated)                                                                                          \
     X(CsvBytes) /* bytes, not a string: a JavaScript string would lose the byte-order mark */
 
 #define KLINGENMASS_NUMBER_QUESTIONS(X)                                                                      \
-    X(Input)            /* a: slot, b: bytes; where the page writes the slot's bytes */                      \
+    X(Input)            /* b: bytes; where the page writes the bytes of the text it passes */                \
     X(AnswerSizeAt)     /* where the text answer's length in bytes waits, read without a call */             \
+    X(JoinedLengthsAt)  /* where the page writes the UTF-16 lengths of the texts it joins in the input */    \
     X(ListEntryCount)   /* a: with the empty entry */                                                        \
-    X(OfferedPositions) /* a: with the empty entry; the typed text in slot 0; the count */                   \
+    X(OfferedPositions) /* a: with the empty entry; the typed text as the input; the count */                \
     X(Positions)        /* where the offered positions or a row's cell lengths wait */                       \
     X(NamedControlCount)                                                                                     \
     X(ColumnCount)                                                                                           \
     X(ColumnWidth)    /* a: column */                                                                        \
-    X(ChosenPosition) /* a: with the empty entry, b: picked position; the list's text in slot 0 */           \
+    X(ChosenPosition) /* a: with the empty entry, b: picked position; the list's text as the input */        \
     X(HasValueTexts)  /* b: position */                                                                      \
     X(NewLog)                                                                                                \
     X(DeleteLog)                                                                                             \
     X(Activate)                                                                                              \
-    X(Compute) /* the eight texts "Berechne" reads, in slots 0 to 7 in the order the core takes them */      \
+    X(Compute) /* the eight texts "Berechne" reads, joined as the input in the order the core takes them */  \
     X(ResultRow)                                                                                             \
     X(NewComparison)                                                                                         \
     X(ComparisonRow)                                                                                         \
-    X(Armed)                                                                                                 \
+    X(ArmedRow) /* the row the next "Berechne" writes into, 0 while none is armed */                         \
     X(RowCount)
 
 #define KLINGENMASS_OUTCOMES(X) X(Written) X(NotArmed) X(InvalidValue)
@@ -205,9 +248,9 @@ std::string TextAnswer(Text text, const ComparisonLog *log, int a, double b)
         return a != 0 ? texts.value().Parry : texts.value().Attack;
     }
     case Text::ErrorBoxText:
-        return ErrorBoxText(Input(0));
+        return ErrorBoxText(input);
     case Text::ValueMessage:
-        return ReadValueText(Input(0)).Message;
+        return ReadValueText(input).Message;
     case Text::ResultMessage:
         return lastResult.Message;
     case Text::HeaderText:
@@ -229,20 +272,20 @@ std::string TextAnswer(Text text, const ComparisonLog *log, int a, double b)
 double NumberAnswer(Number number, ComparisonLog *log, int a, double b)
 {
     switch (number) {
-    case Number::Input: {
-        std::string &input = inputs.at(static_cast<std::size_t>(a));
+    case Number::Input:
         input.resize(static_cast<std::size_t>(b));
         return static_cast<double>(reinterpret_cast<std::uintptr_t>(input.data()));
-    }
     case Number::AnswerSizeAt:
         return static_cast<double>(reinterpret_cast<std::uintptr_t>(&answerSize));
+    case Number::JoinedLengthsAt:
+        return static_cast<double>(reinterpret_cast<std::uintptr_t>(joinedLengths.data()));
     case Number::ListEntryCount:
         return static_cast<double>(ListEntryTexts(EntriesOf(a)).size());
     case Number::OfferedPositions: {
         positions.clear();
         int position = 0;
         for (const std::string_view text : ListEntryTexts(EntriesOf(a))) {
-            if (SearchOffers(text, Input(0)))
+            if (SearchOffers(text, input))
                 positions.push_back(position);
             ++position;
         }
@@ -257,7 +300,7 @@ double NumberAnswer(Number number, ComparisonLog *log, int a, double b)
     case Number::ColumnWidth:
         return kLogColumnWidths.at(static_cast<std::size_t>(a));
     case Number::ChosenPosition:
-        return ChosenPosition(Input(0), static_cast<int>(b), EntriesOf(a));
+        return ChosenPosition(input, static_cast<int>(b), EntriesOf(a));
     case Number::HasValueTexts:
         return ValueTextsAt(static_cast<int>(b)).has_value() ? 1 : 0;
     case Number::NewLog:
@@ -269,8 +312,7 @@ double NumberAnswer(Number number, ComparisonLog *log, int a, double b)
         log->Activate();
         return 0;
     case Number::Compute:
-        lastResult =
-            log->Compute({Input(0), Input(1), Input(2), Input(3), Input(4), Input(5), Input(6), Input(7)});
+        lastResult = log->Compute(JoinedInput());
         return static_cast<int>(OutcomeOf(lastResult.Outcome));
     case Number::ResultRow:
         return static_cast<double>(lastResult.Row);
@@ -279,8 +321,8 @@ double NumberAnswer(Number number, ComparisonLog *log, int a, double b)
         return 0;
     case Number::ComparisonRow:
         return static_cast<double>(log->ComparisonRow());
-    case Number::Armed:
-        return log->NewComparisonArmed() ? 1 : 0;
+    case Number::ArmedRow:
+        return log->NewComparisonArmed() ? static_cast<double>(log->ComparisonRow()) : 0;
     case Number::RowCount:
         return static_cast<double>(log->RowCount());
     }

@@ -150,6 +150,8 @@ for (const [size, viewport] of Object.entries(viewports)) {
                 ["Alrik", "Ork", "Alrik", "Ork"],
                 ["Spieler ", "npc", "Spieler ", "npc"],
                 ["spieler", "NPC ", "spieler", "NPC "],
+                // Characters of two UTF-16 units and of several UTF-8 bytes stay whole and in their column.
+                ["Ælfrið 🐉", "𝔑ork ✓", "Ælfrið 🐉", "𝔑ork ✓"],
                 ["", "", "", ""],
             ];
             for (const [row, [name1, name2, logged1, logged2]] of cases.entries()) {

@@ -229,6 +229,7 @@
     // ---- The log -----------------------------------------------------------
 
     const COLUMN_CLASSES = ["label", "name1", "modifier", "modifier", "name2", "modifier", "modifier"];
+    const NAME_COLUMNS = COLUMN_CLASSES.map((name) => name.startsWith("name"));
     // Rows drawn beyond the visible ones, so a scroll shows drawn rows at once.
     // An edge of the rows drawn stays where it is while it lies from NEAR_ROWS
     // to twice SPARE_ROWS beyond the visible rows: a log scrolled on a row at
@@ -259,6 +260,7 @@
             this.head.setAttribute("aria-rowindex", "1");
             this.body = this.table.tBodies[0];
             this.spacers = [this.spacer(), this.spacer()];
+            this.spacerHeights = [null, null];
             this.body.replaceChildren(...this.spacers);
             this.shown = new Map();
             this.first = 1;
@@ -269,16 +271,25 @@
             this.scrollTop = 0;
             // Where the log was last told to scroll: read back, it would cost a layout.
             this.scrolledTo = 0;
+            // A scroll to rows that are drawn but not laid out yet waits for the
+            // frame's layout; an earlier scroll reported meanwhile is out of date.
+            this.scrollWaits = false;
             this.scroller.addEventListener("scroll", () => {
+                if (this.scrollWaits)
+                    return;
                 this.scrollTop = this.scrolledTo = this.scroller.scrollTop;
                 this.render();
             }, { passive: true });
-            // Nothing is drawn before the header is there, when the log is active.
-            this.resized = new ResizeObserver(() => {
-                if (this.head.cells.length === 0)
-                    return;
-                this.measure();
-                this.render();
+            this.resized = new ResizeObserver((entries) => {
+                for (const { target } of entries) {
+                    if (target === this.table)
+                        this.scrollAfterLayout();
+                    // Nothing is drawn before the header is there, when the log is active.
+                    else if (this.head.cells.length !== 0) {
+                        this.measure();
+                        this.render();
+                    }
+                }
             });
             this.resized.observe(this.scroller);
         }
@@ -424,12 +435,23 @@
                 line.remove();
             this.shown = shown;
             [this.first, this.last, this.count] = [first, last, count];
-            this.spacers[0].firstChild.style.height = `${numeral(this.rowTop(first))}px`;
-            this.spacers[1].firstChild.style.height = `${numeral(this.rowTop(count + 1) - this.rowTop(last + 1))}px`;
-            this.spacers[0].hidden = first === 1;
-            this.spacers[1].hidden = last === count;
+            this.fitSpacer(0, this.rowTop(first), first === 1);
+            this.fitSpacer(1, this.rowTop(count + 1) - this.rowTop(last + 1), last === count);
         }
 
+        // Set only where it changes: a style set again is parsed again.
+        fitSpacer(index, height, hidden) {
+            const spacer = this.spacers[index];
+            if (this.spacerHeights[index] !== height) {
+                this.spacerHeights[index] = height;
+                spacer.firstChild.style.height = `${numeral(height)}px`;
+            }
+            if (spacer.hidden !== hidden)
+                spacer.hidden = hidden;
+        }
+
+        // Each cell holds one text node for good, whose text is set in place:
+        // replacing a cell's content would make and drop a node at each change.
         newLine() {
             const line = document.createElement("tr");
             const label = document.createElement("th");
@@ -437,6 +459,8 @@
             line.append(label);
             for (let column = 1; column < this.columnCount; ++column)
                 line.append(document.createElement("td"));
+            for (const cell of line.cells)
+                cell.append("");
             return line;
         }
 
@@ -449,14 +473,16 @@
         // A name too long for its column is cut with "…" and shown whole on hover.
         // Cells whose text stays are left alone, so the layout has less to redo.
         fill(line, texts) {
-            texts.forEach((text, column) => {
-                const cell = line.cells[column];
-                if (cell.textContent === text)
-                    return;
-                cell.textContent = text;
-                if (COLUMN_CLASSES[column].startsWith("name"))
+            const cells = line.cells;
+            for (let column = 0; column < texts.length; ++column) {
+                const text = texts[column];
+                const cell = cells[column];
+                if (cell.firstChild.data === text)
+                    continue;
+                cell.firstChild.data = text;
+                if (NAME_COLUMNS[column])
                     cell.title = text;
-            });
+            }
         }
 
         mark(line, next) {
@@ -479,7 +505,7 @@
         // The row the next "Berechne" writes into, while one may be computed.
         markNextRow() {
             const before = this.marked;
-            this.marked = this.log.armed() ? this.log.comparisonRow() : 0;
+            this.marked = this.log.armedRow();
             if (before === this.marked)
                 return;
             for (const row of [before, this.marked]) {
@@ -490,9 +516,11 @@
         }
 
         // Within the rows there already the log scrolls before anything in it
-        // changes, so the scroll needs no layout of its own; a place among rows
-        // that are not there yet needs them drawn first, and the one layout the
-        // scroll then needs is the frame's only one.
+        // changes, so the scroll needs no layout of its own. A place among rows
+        // that are not there yet needs them drawn first, and the scroll waits
+        // for the frame's layout, which tells the observer of the table's size
+        // before the frame is painted: made at once, the scroll would force a
+        // layout of its own.
         scrollToRow(row) {
             const inner = this.viewHeight - this.headerHeight;
             const top = this.rowTop(row);
@@ -505,8 +533,16 @@
             if (reachable)
                 this.applyScroll();
             this.render();
-            if (!reachable)
-                this.applyScroll();
+            if (!reachable && !this.scrollWaits) {
+                this.scrollWaits = true;
+                this.resized.observe(this.table);
+            }
+        }
+
+        scrollAfterLayout() {
+            this.resized.unobserve(this.table);
+            this.scrollWaits = false;
+            this.applyScroll();
         }
 
         applyScroll() {
@@ -738,9 +774,16 @@
         const TEXT = numbered(textQuestions);
         const NUMBER = numbered(numberQuestions);
         const number = (question, log = 0, a = 0, b = 0) => module._km_number(question, log, a, b);
-        const put = (slot, text) => {
+        const put = (text) => {
             const bytes = encoder.encode(text);
-            module.HEAPU8.set(bytes, number(NUMBER.Input, 0, slot, bytes.length));
+            module.HEAPU8.set(bytes, number(NUMBER.Input, 0, 0, bytes.length));
+        };
+        // Texts passed together travel as one, with their lengths beside it:
+        // one call into the core for all of them.
+        const joinedLengthsAt = number(NUMBER.JoinedLengthsAt) / Int32Array.BYTES_PER_ELEMENT;
+        const putJoined = (texts) => {
+            texts.forEach((text, index) => { module.HEAP32[joinedLengthsAt + index] = text.length; });
+            put(texts.join(""));
         };
         const answerSizeAt = number(NUMBER.AnswerSizeAt) / Int32Array.BYTES_PER_ELEMENT;
         const answerAt = (address) => module.HEAPU8.subarray(address, address + module.HEAP32[answerSizeAt]);
@@ -756,21 +799,22 @@
             delete() { number(NUMBER.DeleteLog, this.log); }
             activate() { number(NUMBER.Activate, this.log); }
             compute(...texts) {
-                texts.forEach((value, slot) => put(slot, value));
+                putJoined(texts);
                 const outcome = OUTCOMES[number(NUMBER.Compute, this.log)];
                 return { outcome, row: number(NUMBER.ResultRow), message: text(TEXT.ResultMessage) };
             }
             newComparison() { number(NUMBER.NewComparison, this.log); }
             comparisonRow() { return number(NUMBER.ComparisonRow, this.log); }
-            armed() { return number(NUMBER.Armed, this.log) !== 0; }
+            // The row the next "Berechne" writes into, 0 while none is armed.
+            armedRow() { return number(NUMBER.ArmedRow, this.log); }
             rowCount() { return number(NUMBER.RowCount, this.log); }
             headerText(column) { return text(TEXT.HeaderText, this.log, column); }
             headerAccessibleName(column) { return text(TEXT.HeaderAccessible, this.log, column); }
             cellText(column, row) { return text(TEXT.CellText, this.log, column, row); }
             rowTexts(row) {
-                let at = module._km_text(TEXT.RowTexts, this.log, 0, row);
-                return Array.from(positions(columnCount),
-                    (length) => decoder.decode(module.HEAPU8.subarray(at, (at += length))));
+                const cells = text(TEXT.RowTexts, this.log, 0, row);
+                let at = 0;
+                return Array.from(positions(columnCount), (length) => cells.slice(at, (at += length)));
             }
             tabSeparated() { return text(TEXT.TabSeparated, this.log); }
             csvBytes() { return answerAt(module._km_text(TEXT.CsvBytes, this.log, 0, 0)).slice(); }
@@ -788,7 +832,7 @@
             listEntries: (withEmptyEntry) => listed(number(NUMBER.ListEntryCount, 0, withEmptyEntry),
                 (position) => text(TEXT.ListEntry, 0, withEmptyEntry, position)),
             offeredPositions(typed, withEmptyEntry) {
-                put(0, typed);
+                put(typed);
                 return Array.from(positions(number(NUMBER.OfferedPositions, 0, withEmptyEntry)));
             },
             // Keyed by the control's element id.
@@ -796,17 +840,17 @@
                 (control) => [text(TEXT.NamedControlId, 0, control), text(TEXT.AccessibleName, 0, control)])),
             columnWidths: () => listed(columnCount, (column) => number(NUMBER.ColumnWidth, 0, column)),
             chosenPosition(typed, pickedPosition, withEmptyEntry) {
-                put(0, typed);
+                put(typed);
                 return number(NUMBER.ChosenPosition, 0, withEmptyEntry, pickedPosition);
             },
             valueTextsAt: (position) => (number(NUMBER.HasValueTexts, 0, 0, position) === 0 ? null
                 : { attack: text(TEXT.ValueText, 0, 0, position), parry: text(TEXT.ValueText, 0, 1, position) }),
             errorBoxText(message) {
-                put(0, message);
+                put(message);
                 return text(TEXT.ErrorBoxText);
             },
             valueMessage(value) {
-                put(0, value);
+                put(value);
                 return text(TEXT.ValueMessage);
             },
         };
@@ -850,12 +894,26 @@
         $("ComboBox2").value = core.opponentDefault();
         for (const box of document.querySelectorAll("#window input"))
             holdAtMost(box);
+        // The value box "Berechne" found wrong last, marked until it is edited
+        // or "Berechne" is pressed again.
+        let invalid = null;
+        const markInvalid = (box) => {
+            invalid?.removeAttribute("aria-invalid");
+            invalid = box;
+            invalid?.setAttribute("aria-invalid", "true");
+        };
         for (const box of boxes)
-            box.addEventListener("input", () => box.removeAttribute("aria-invalid"));
+            box.addEventListener("input", () => { if (box === invalid) markInvalid(null); });
 
         // The texts "Berechne" reads, in the order the core takes them.
+        const names = ["ComboBox1", "ComboBox2"].map($);
         const comparisonTexts = () => [boxes[0].value, boxes[1].value, boxes[2].value, boxes[3].value,
-            $("ComboBox1").value, lists[0].input.value, $("ComboBox2").value, lists[1].input.value];
+            names[0].value, lists[0].input.value, names[1].value, lists[1].input.value];
+        // Its text is set in place, as a change of text that is read out.
+        const announcement = $("announcement").appendChild(document.createTextNode(""));
+        // Told of each change: asked at every comparison, the query costs more than drawing the row.
+        let wide = WIDE.matches;
+        WIDE.addEventListener("change", (event) => { wide = event.matches; });
         const compute = (texts) => {
             const result = log.compute(...texts);
             if (result.outcome === "Written")
@@ -865,25 +923,24 @@
 
         $("Button1").addEventListener("click", guarded(core, async () => {
             const texts = comparisonTexts();
-            if (log.armed())
+            if (log.armedRow() !== 0)
                 journal.compute(texts);
             const result = compute(texts);
             if (result.outcome === "Written")
                 view.scrollToRow(result.row);
             view.markNextRow();
-            for (const box of boxes)
-                box.removeAttribute("aria-invalid");
+            markInvalid(null);
             if (result.outcome === "Written") {
-                $("announcement").textContent = view.rowAnnouncement(view.showRow(result.row));
+                announcement.data = view.rowAnnouncement(view.showRow(result.row));
                 // On a narrow screen the buttons and the log just fit the screen together.
-                if (!WIDE.matches)
+                if (!wide)
                     $("Button1").scrollIntoView({ block: "start" });
             } else if (result.outcome === "NotArmed") {
                 await showMessage(result.message);
             } else {
                 // The box the core read first and found wrong is marked and gets the focus back.
                 const wrong = boxes.find((box) => core.valueMessage(box.value) !== "");
-                wrong.setAttribute("aria-invalid", "true");
+                markInvalid(wrong);
                 await showError(core, result.message,
                     { focusAfter: wrong, detail: `Feld: ${wrong.getAttribute("aria-label")}` });
             }

@@ -41,6 +41,10 @@ describe("Klingenmass im Browser: ein langes Protokoll", () => {
             for (const row of [10000, 9999, 1000, 100, 99, 1]) {
                 await scrollToRow(tab, row);
                 assert.equal(await labelWhole(tab, row), true, `Zeile ${row}`);
+                // The rows drawn around it follow each other in order, each under its own label.
+                const labels = await tab.$$eval("#SG1 tbody tr[aria-rowindex] > th", (cells) => cells.map((cell) => cell.innerText));
+                const firstDrawn = parseInt(labels[0], 10);
+                assert.deepEqual(labels, labels.map((_, index) => `${firstDrawn + index}. Vergleich`), `um Zeile ${row}`);
             }
             assert.deepEqual(await rowTexts(tab, 5000), ["5000. Vergleich", "", "", "", "", "", ""]);
             await tab.browserContext().close();

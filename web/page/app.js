@@ -237,6 +237,8 @@
     // instead of one at every step.
     const SPARE_ROWS = 10;
     const NEAR_ROWS = 2;
+    // Elements of rows that left, kept for rows that come: as many as leave at once.
+    const MOST_SPARE_LINES = 2 * SPARE_ROWS + NEAR_ROWS;
 
     // The log as a table that holds only the rows in sight, however long the
     // log has grown: two spacer rows stand for the others, and the table
@@ -263,6 +265,7 @@
             this.spacerHeights = [null, null];
             this.body.replaceChildren(...this.spacers);
             this.shown = new Map();
+            this.spareLines = [];
             this.first = 1;
             this.last = 0;
             this.count = 0;
@@ -411,29 +414,37 @@
                 this.table.setAttribute("aria-rowcount", numeral(count + 1));
                 this.fitLabelColumn();
             }
-            // Rows that stay in sight are left alone; others leave or come in at
-            // the ends, a leaving row's element drawn again as a coming one.
-            const leaving = [];
-            for (const [row, line] of this.shown) {
-                if (row < first || row > last) {
-                    leaving.push(line);
+            // The rows drawn run from this.first to this.last. Rows that stay in
+            // sight are left alone; others leave or come in at the ends, and a
+            // row's element that leaves is kept to be drawn again as one that comes.
+            const staysFrom = Math.max(first, this.first);
+            const staysTo = Math.min(last, this.last);
+            const leave = (from, to) => {
+                for (let row = from; row <= to; ++row) {
+                    const line = this.shown.get(row);
                     this.shown.delete(row);
+                    line.remove();
+                    if (this.spareLines.length < MOST_SPARE_LINES)
+                        this.spareLines.push(line);
                 }
-            }
-            const staying = this.shown.size > 0 ? this.shown.get(Math.max(first, this.first)) : this.spacers[1];
-            const shown = new Map();
-            for (let row = first; row <= last; ++row) {
-                let line = this.shown.get(row);
-                if (!line) {
-                    line = leaving.pop() ?? this.newLine();
+            };
+            const come = (from, to, before) => {
+                for (let row = from; row <= to; ++row) {
+                    const line = this.spareLines.pop() ?? this.newLine();
                     this.drawRow(line, row);
-                    this.body.insertBefore(line, row < this.first ? staying : this.spacers[1]);
+                    this.body.insertBefore(line, before);
+                    this.shown.set(row, line);
                 }
-                shown.set(row, line);
+            };
+            if (staysFrom > staysTo) {
+                leave(this.first, this.last);
+                come(first, last, this.spacers[1]);
+            } else {
+                leave(this.first, staysFrom - 1);
+                leave(staysTo + 1, this.last);
+                come(first, staysFrom - 1, this.shown.get(staysFrom));
+                come(staysTo + 1, last, this.spacers[1]);
             }
-            for (const line of leaving)
-                line.remove();
-            this.shown = shown;
             [this.first, this.last, this.count] = [first, last, count];
             this.fitSpacer(0, this.rowTop(first), first === 1);
             this.fitSpacer(1, this.rowTop(count + 1) - this.rowTop(last + 1), last === count);

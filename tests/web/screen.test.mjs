@@ -52,6 +52,26 @@ describe("Klingenmass im Browser: ein langes Protokoll", () => {
     }
 });
 
+describe("Klingenmass im Browser: ein anderer Bildschirm", () => {
+    test("turned from wide to narrow at the top of a log of 99 rows, the log still scrolls to its last row", async () => {
+        const tab = await openPage(browser, sizes.desktop, server.url);
+        await tab.$eval("#Button2", (button) => {
+            for (let press = 1; press < 99; ++press)
+                button.click();
+        });
+        const frames = () => tab.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+        await tab.$eval("#SG1", (log) => { log.scrollTop = 0; });
+        await frames();
+        // The same page made narrow, not reloaded as a phone's would be.
+        await tab.setViewport({ width: sizes.phone.width, height: sizes.phone.height });
+        await frames();
+        await tab.$eval("#SG1", (log) => { log.scrollTop = log.scrollHeight; });
+        await frames();
+        assert.equal(await rowInView(tab, 99), true);
+        await tab.browserContext().close();
+    });
+});
+
 // Whether the element lies wholly on the screen.
 const onScreen = (tab, selector) => tab.$eval(selector, (element) => {
     const box = element.getBoundingClientRect();

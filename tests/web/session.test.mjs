@@ -136,6 +136,17 @@ describe("Klingenmass im Browser: die Sitzung", () => {
         });
     }
 
+    test("a kept comparison whose texts hold unpaired surrogates comes back with each text in its column", async () => {
+        const tab = await openPage(browser, desktop, server.url);
+        // As the page would have kept a comparison typed with such texts: an
+        // unpaired high surrogate ends the first name, a low one starts the weapon after it.
+        await tab.evaluate(() => localStorage.setItem("klingenmass.log.0",
+            JSON.stringify(["c", "7", "7", "2", "1", "Held\uD83D", "\uDE00Arbach", "Ork", "Dolch"])));
+        await reload(tab);
+        assert.deepEqual(await rowTexts(tab, 1), ["1. Vergleich", "Held\uFFFD", "0", "0", "Ork", "5", "6"]);
+        await tab.browserContext().close();
+    });
+
     test("Beenden drops the log; Neu starten starts a fresh one without a question", async () => {
         const tab = await openPage(browser, desktop, server.url);
         await tab.click("#Button1");

@@ -237,7 +237,8 @@
     // instead of one at every step.
     const SPARE_ROWS = 10;
     const NEAR_ROWS = 2;
-    // Elements of rows that left, kept for rows that come: as many as leave at once.
+    // Elements of rows that left are drawn again as rows that come; as many
+    // as a log scrolled on a row at a time drops at once are kept for later.
     const MOST_SPARE_LINES = 2 * SPARE_ROWS + NEAR_ROWS;
 
     // The log as a table that holds only the rows in sight, however long the
@@ -289,8 +290,10 @@
                         this.scrollAfterLayout();
                     // Nothing is drawn before the header is there, when the log is active.
                     else if (this.head.cells.length !== 0) {
+                        // Other row heights change the spacers even where the same rows stay drawn.
                         this.measure();
                         this.render();
+                        this.fitSpacers();
                     }
                 }
             });
@@ -424,8 +427,7 @@
                     const line = this.shown.get(row);
                     this.shown.delete(row);
                     line.remove();
-                    if (this.spareLines.length < MOST_SPARE_LINES)
-                        this.spareLines.push(line);
+                    this.spareLines.push(line);
                 }
             };
             const come = (from, to, before) => {
@@ -445,9 +447,15 @@
                 come(first, staysFrom - 1, this.shown.get(staysFrom));
                 come(staysTo + 1, last, this.spacers[1]);
             }
+            this.spareLines.length = Math.min(this.spareLines.length, MOST_SPARE_LINES);
             [this.first, this.last, this.count] = [first, last, count];
-            this.fitSpacer(0, this.rowTop(first), first === 1);
-            this.fitSpacer(1, this.rowTop(count + 1) - this.rowTop(last + 1), last === count);
+            this.fitSpacers();
+        }
+
+        // The spacers stand for the rows not drawn, before and after the drawn ones.
+        fitSpacers() {
+            this.fitSpacer(0, this.rowTop(this.first), this.first === 1);
+            this.fitSpacer(1, this.rowTop(this.count + 1) - this.rowTop(this.last + 1), this.last === this.count);
         }
 
         // Set only where it changes: a style set again is parsed again.
@@ -770,9 +778,10 @@
     }
 
     // The core's functions as the page calls them. A text goes in as UTF-8
-    // bytes written into one of the core's input slots, and comes out of its
-    // answer buffer, read before the next call; the memory is looked up after
-    // each call, as a call may have grown it.
+    // bytes written into the core's input buffer (texts passed together
+    // joined, their lengths beside them), and comes out of its answer buffer,
+    // read before the next call; the memory is looked up after each call, as
+    // a call may have grown it.
     function coreInterface(module) {
         const encoder = new TextEncoder();
         const decoder = new TextDecoder();
@@ -787,14 +796,18 @@
         const number = (question, log = 0, a = 0, b = 0) => module._km_number(question, log, a, b);
         const put = (text) => {
             const bytes = encoder.encode(text);
-            module.HEAPU8.set(bytes, number(NUMBER.Input, 0, 0, bytes.length));
+            const at = number(NUMBER.Input, 0, 0, bytes.length);
+            module.HEAPU8.set(bytes, at);
         };
         // Texts passed together travel as one, with their lengths beside it:
-        // one call into the core for all of them.
+        // one call into the core for all of them. Each is made well formed
+        // first, as it would be encoded alone: joined, an unpaired surrogate at
+        // the end of one and at the start of the next would become one character.
         const joinedLengthsAt = number(NUMBER.JoinedLengthsAt) / Int32Array.BYTES_PER_ELEMENT;
         const putJoined = (texts) => {
-            texts.forEach((text, index) => { module.HEAP32[joinedLengthsAt + index] = text.length; });
-            put(texts.join(""));
+            const whole = texts.map((text) => text.toWellFormed());
+            whole.forEach((text, index) => { module.HEAP32[joinedLengthsAt + index] = text.length; });
+            put(whole.join(""));
         };
         const answerSizeAt = number(NUMBER.AnswerSizeAt) / Int32Array.BYTES_PER_ELEMENT;
         const answerAt = (address) => module.HEAPU8.subarray(address, address + module.HEAP32[answerSizeAt]);

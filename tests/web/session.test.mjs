@@ -142,6 +142,8 @@ describe("Klingenmass im Browser: die Sitzung", () => {
         // unpaired high surrogate ends the first name, a low one starts the weapon after it.
         await tab.evaluate(() => localStorage.setItem("klingenmass.log.0",
             JSON.stringify(["c", "7", "7", "2", "1", "Held\uD83D", "\uDE00Arbach", "Ork", "Dolch"])));
+        // As in a browser older than String.prototype.toWellFormed.
+        await tab.evaluateOnNewDocument(() => { delete String.prototype.toWellFormed; });
         await reload(tab);
         assert.deepEqual(await rowTexts(tab, 1), ["1. Vergleich", "Held\uFFFD", "0", "0", "Ork", "5", "6"]);
         await tab.browserContext().close();

@@ -782,6 +782,12 @@
     // joined, their lengths beside them), and comes out of its answer buffer,
     // read before the next call; the memory is looked up after each call, as
     // a call may have grown it.
+    // A text with its unpaired surrogates as U+FFFD, as TextEncoder encodes
+    // them; by hand, as String.prototype.toWellFormed is missing from browsers
+    // the page still runs in (Firefox ESR 115, Safari before 16.4).
+    const SURROGATES = /[\uD800-\uDBFF][\uDC00-\uDFFF]|[\uD800-\uDFFF]/g;
+    const wellFormedText = (text) => text.replace(SURROGATES, (units) => (units.length === 2 ? units : "\uFFFD"));
+
     function coreInterface(module) {
         const encoder = new TextEncoder();
         const decoder = new TextDecoder();
@@ -805,7 +811,7 @@
         // the end of one and at the start of the next would become one character.
         const joinedLengthsAt = number(NUMBER.JoinedLengthsAt) / Int32Array.BYTES_PER_ELEMENT;
         const putJoined = (texts) => {
-            const whole = texts.map((text) => text.toWellFormed());
+            const whole = texts.map(wellFormedText);
             whole.forEach((text, index) => { module.HEAP32[joinedLengthsAt + index] = text.length; });
             put(whole.join(""));
         };

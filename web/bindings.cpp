@@ -54,6 +54,16 @@ bool BeyondBasicPlane(unsigned char lead)
     return lead >= 0xF0U;
 }
 
+// The bytes of the UTF-8 sequence a lead byte starts.
+std::size_t SequenceBytes(unsigned char lead)
+{
+    if (BeyondBasicPlane(lead))
+        return 4;
+    if (lead >= 0xE0U)
+        return 3;
+    return lead >= 0xC0U ? 2 : 1;
+}
+
 std::size_t Utf16Length(std::string_view utf8)
 {
     std::size_t units = 0;
@@ -71,7 +81,7 @@ std::size_t BytesOfUnits(std::string_view utf8, std::size_t units)
     std::size_t bytes = 0;
     while (units > 0 && bytes < utf8.size()) {
         const auto lead = static_cast<unsigned char>(utf8[bytes]);
-        bytes += BeyondBasicPlane(lead) ? 4 : lead >= 0xE0U ? 3 : lead >= 0xC0U ? 2 : 1;
+        bytes += SequenceBytes(lead);
         units -= std::min<std::size_t>(units, BeyondBasicPlane(lead) ? 2 : 1);
     }
     return std::min(bytes, utf8.size());

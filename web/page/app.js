@@ -290,10 +290,8 @@
                         this.scrollAfterLayout();
                     // Nothing is drawn before the header is there, when the log is active.
                     else if (this.head.cells.length !== 0) {
-                        // Other row heights change the spacers even where the same rows stay drawn.
                         this.measure();
                         this.render();
-                        this.fitSpacers();
                     }
                 }
             });
@@ -398,7 +396,8 @@
             this.measure();
         }
 
-        // Draws the rows in sight; nothing when they are drawn already.
+        // Draws the rows in sight; where they are drawn already, only the
+        // spacers follow, as the row heights may have changed.
         render() {
             const count = this.log.rowCount();
             if (count === 0 || this.rowHeight === undefined)
@@ -411,8 +410,10 @@
                 ? this.first : Math.max(1, seenFirst - SPARE_ROWS);
             const last = keeps(this.last, Math.min(count, seenLast + NEAR_ROWS), seenLast + 2 * SPARE_ROWS)
                 ? Math.min(this.last, count) : Math.min(count, seenLast + SPARE_ROWS);
-            if (first === this.first && last === this.last && count === this.count)
+            if (first === this.first && last === this.last && count === this.count) {
+                this.fitSpacers();
                 return;
+            }
             if (count !== this.count) {
                 this.table.setAttribute("aria-rowcount", numeral(count + 1));
                 this.fitLabelColumn();
@@ -777,17 +778,17 @@
         }).then(coreInterface);
     }
 
-    // The core's functions as the page calls them. A text goes in as UTF-8
-    // bytes written into the core's input buffer (texts passed together
-    // joined, their lengths beside them), and comes out of its answer buffer,
-    // read before the next call; the memory is looked up after each call, as
-    // a call may have grown it.
     // A text with its unpaired surrogates as U+FFFD, as TextEncoder encodes
     // them; by hand, as String.prototype.toWellFormed is missing from browsers
     // the page still runs in (Firefox ESR 115, Safari before 16.4).
     const SURROGATES = /[\uD800-\uDBFF][\uDC00-\uDFFF]|[\uD800-\uDFFF]/g;
     const wellFormedText = (text) => text.replace(SURROGATES, (units) => (units.length === 2 ? units : "\uFFFD"));
 
+    // The core's functions as the page calls them. A text goes in as UTF-8
+    // bytes written into the core's input buffer (texts passed together
+    // joined, their lengths beside them), and comes out of its answer buffer,
+    // read before the next call; the memory is looked up after each call, as
+    // a call may have grown it.
     function coreInterface(module) {
         const encoder = new TextEncoder();
         const decoder = new TextDecoder();

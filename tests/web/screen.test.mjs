@@ -30,6 +30,7 @@ describe("Klingenmass im Browser: ein langes Protokoll", () => {
     for (const size of ["desktop", "phone"]) {
         test(`at ${size} size, 10,000 rows: every label whole, the written row in view`, async () => {
             const tab = await openPage(browser, sizes[size], server.url);
+            assert.equal(await labelWhole(tab, 10), true, "Zeile 10 von 99");
             await tab.$eval("#Button2", (button) => {
                 for (let press = 1; press < 10000; ++press)
                     button.click();

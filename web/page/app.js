@@ -230,6 +230,7 @@
 
     const COLUMN_CLASSES = ["label", "name1", "modifier", "modifier", "name2", "modifier", "modifier"];
     const NAME_COLUMNS = COLUMN_CLASSES.map((name) => name.startsWith("name"));
+    const LABEL_SPACE = 3;
     // Rows drawn beyond the visible ones, so a scroll shows drawn rows at once.
     // An edge of the rows drawn stays where it is while it lies from NEAR_ROWS
     // to twice SPARE_ROWS beyond the visible rows: a log scrolled on a row at
@@ -331,7 +332,12 @@
             // Narrow layouts take larger text, and their columns grow with it.
             const scale = length("--column-scale");
             this.widths = this.designWidths.map((width) => Math.round(width * scale));
-            this.labelFont = getComputedStyle(this.head.cells[0] ?? this.scroller).font;
+            const label = getComputedStyle(this.head.cells[0] ?? this.scroller);
+            this.labelFont = label.font;
+            // What the label's cell takes of its column besides the text, and a
+            // little space, so the text does not run up against the line after it.
+            this.labelRoom = ["padding-left", "padding-right", "border-left-width", "border-right-width"]
+                .reduce((room, name) => room + parseFloat(label.getPropertyValue(name)), LABEL_SPACE);
             this.labelDigits = 0;
             this.fitLabelColumn();
         }
@@ -347,7 +353,7 @@
             const ruler = (LogView.ruler ??= document.createElement("canvas").getContext("2d"));
             ruler.font = this.labelFont;
             const label = this.log.cellText(0, count);
-            const needed = Math.ceil(ruler.measureText(label).width) + 8;
+            const needed = Math.ceil(ruler.measureText(label).width + this.labelRoom);
             const widths = [Math.max(this.widths[0], needed), ...this.widths.slice(1)];
             widths.forEach((width, column) => { this.columns.children[column].style.width = `${numeral(width)}px`; });
             this.table.style.width = `${numeral(widths.reduce((sum, width) => sum + width, 0))}px`;

@@ -23,4 +23,7 @@ xvfb_start 1280x1024x24
 # Only the program and the check see the display: the accessibility bus
 # itself needs none and so outlives the X server quietly.
 unset DISPLAY WAYLAND_DISPLAY
-dbus-run-session -- env DISPLAY="$xvfb_display" /usr/bin/python3 "$here/atspi_check.py" "$1"
+# The accessibility bus keeps its socket under the runtime folder: one of its
+# own, so that a second run beside this one cannot take it over.
+mkdir -m 700 "$xvfb_work/runtime"
+XDG_RUNTIME_DIR="$xvfb_work/runtime" dbus-run-session -- env DISPLAY="$xvfb_display" /usr/bin/python3 "$here/atspi_check.py" "$1"

@@ -19,17 +19,21 @@ std::string_view SideName(std::string_view nameBox, std::string_view defaultName
     return nameBox == defaultName ? weaponText : nameBox;
 }
 
-std::int64_t ModifierIn(LogColumn column, const ModifierSet &modifiers)
+constexpr std::array<std::string_view, kLogValueCount> kValueHeaders{"Attackewert 1", "Paradewert 1",
+                                                                     "Attackewert 2", "Paradewert 2"};
+
+// Where each modifier column's value is kept in a written row.
+std::size_t ModifierSlot(LogColumn column)
 {
     switch (column) {
     case LogColumn::AttackModifier1:
-        return modifiers.AttackModifier1;
+        return 0;
     case LogColumn::ParryModifier1:
-        return modifiers.ParryModifier1;
+        return 1;
     case LogColumn::AttackModifier2:
-        return modifiers.AttackModifier2;
+        return 2;
     default:
-        return modifiers.ParryModifier2;
+        return 3;
     }
 }
 
@@ -66,18 +70,26 @@ ComputeResult ComparisonLog::Compute(const ComparisonInput &input)
     if (!armed_)
         return {ComputeOutcome::NotArmed, comparisonRow_, ReminderText()};
     armed_ = false;
-    std::int32_t values[4] = {};
-    const std::string_view texts[4] = {input.Attack1, input.Parry1, input.Attack2, input.Parry2};
-    for (int box = 0; box < 4; ++box) {
+    std::int32_t values[kLogValueCount] = {};
+    const std::string_view texts[kLogValueCount] = {input.Attack1, input.Parry1, input.Attack2, input.Parry2};
+    for (int box = 0; box < kLogValueCount; ++box) {
         ValueReading reading = ReadValueText(texts[box]);
         if (!reading.Valid)
             return {ComputeOutcome::InvalidValue, comparisonRow_, std::move(reading.Message)};
         values[box] = reading.Value;
     }
-    const NameId name1 = Intern(SideName(input.NameBox1, PlayerDefault(), input.WeaponText1));
-    const NameId name2 = Intern(SideName(input.NameBox2, OpponentDefault(), input.WeaponText2));
-    written_.push_back(
-        {comparisonRow_, name1, name2, ComputeModifiers(values[0], values[1], values[2], values[3])});
+    const ModifierSet modifiers = ComputeModifiers(values[0], values[1], values[2], values[3]);
+    WrittenRow row{comparisonRow_,
+                   Intern(SideName(input.NameBox1, PlayerDefault(), input.WeaponText1)),
+                   Intern(SideName(input.NameBox2, OpponentDefault(), input.WeaponText2)),
+                   {static_cast<std::uint32_t>(modifiers.AttackModifier1),
+                    static_cast<std::uint32_t>(modifiers.ParryModifier1),
+                    static_cast<std::uint32_t>(modifiers.AttackModifier2),
+                    static_cast<std::uint32_t>(modifiers.ParryModifier2)},
+                   {}};
+    for (int box = 0; box < kLogValueCount; ++box)
+        row.Values[box] = Intern(texts[box]);
+    written_.push_back(row);
     return {ComputeOutcome::Written, comparisonRow_, {}};
 }
 
@@ -125,17 +137,33 @@ std::string ComparisonLog::CellText(LogColumn column, std::int64_t row) const
     if (!written)
         return {};
     if (column == LogColumn::Name1)
-        return *names_[written->Name1];
+        return *texts_[written->Name1];
     if (column == LogColumn::Name2)
-        return *names_[written->Name2];
-    return FormatValueText(ModifierIn(column, written->Modifiers));
+        return *texts_[written->Name2];
+    return FormatValueText(written->Modifiers[ModifierSlot(column)]);
 }
 
-ComparisonLog::NameId ComparisonLog::Intern(std::string_view name)
+std::string_view ComparisonLog::ValueText(LogValue value, std::int64_t row) const
 {
-    const auto [entry, added] = nameIds_.try_emplace(std::string(name), static_cast<NameId>(names_.size()));
-    if (added)
-        names_.push_back(&entry->first);
+    const auto index = static_cast<std::size_t>(value);
+    const WrittenRow *written = Find(row);
+    if (!written || index >= kValueHeaders.size())
+        return {};
+    return *texts_[written->Values[index]];
+}
+
+std::string_view ComparisonLog::ValueHeader(LogValue value)
+{
+    const auto index = static_cast<std::size_t>(value);
+    return index < kValueHeaders.size() ? kValueHeaders[index] : std::string_view{};
+}
+
+ComparisonLog::TextId ComparisonLog::Intern(std::string_view text)
+{
+    if (const auto found = textIds_.find(text); found != textIds_.end())
+        return found->second;
+    const auto entry = textIds_.emplace(std::string(text), static_cast<TextId>(texts_.size())).first;
+    texts_.push_back(&entry->first);
     return entry->second;
 }
 

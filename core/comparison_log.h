@@ -14,6 +14,7 @@
 #include "modifier_rule.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -31,6 +32,16 @@ enum class LogColumn : int {
     ParryModifier2 = 6,
 };
 inline constexpr int kLogColumnCount = 7;
+
+// The four value texts a written row was computed from, in the order the
+// boxes are read.
+enum class LogValue : int {
+    Attack1 = 0,
+    Parry1 = 1,
+    Attack2 = 2,
+    Parry2 = 3,
+};
+inline constexpr int kLogValueCount = 4;
 
 // What the user has entered when pressing "Berechne": the four value boxes
 // in the order they are read, and for each side the name box's text and the
@@ -97,26 +108,41 @@ public:
     std::string RowLabel(std::int64_t row) const;
     std::string CellText(LogColumn column, std::int64_t row) const;
 
+    // What a written row was computed from, exactly as the box held it
+    // (blanks, leading zeros and "$" kept); empty for a row not written.
+    std::string_view ValueText(LogValue value, std::int64_t row) const;
+    // "Attackewert 1", "Paradewert 1", "Attackewert 2", "Paradewert 2".
+    static std::string_view ValueHeader(LogValue value);
+
 private:
-    using NameId = std::uint32_t;
+    using TextId = std::uint32_t;
 
     // Rows are written once each and in rising order, so the written ones
-    // stay sorted; names repeat, so each is kept once.
+    // stay sorted; names and value texts repeat, so each is kept once. A
+    // modifier is at most the gap between two 32-bit values, which 32
+    // unsigned bits hold.
     struct WrittenRow {
         std::int64_t Row;
-        NameId Name1;
-        NameId Name2;
-        ModifierSet Modifiers;
+        TextId Name1;
+        TextId Name2;
+        std::uint32_t Modifiers[4];
+        TextId Values[kLogValueCount];
     };
 
-    NameId Intern(std::string_view name);
+    // Looks a text up without copying it first: most texts are already kept.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+
+    TextId Intern(std::string_view text);
     const WrittenRow *Find(std::int64_t row) const;
 
     std::int64_t comparisonRow_ = 0;
     bool armed_ = false;
     std::vector<WrittenRow> written_;
-    std::unordered_map<std::string, NameId> nameIds_;
-    std::vector<const std::string *> names_;
+    std::unordered_map<std::string, TextId, TextHash, std::equal_to<>> textIds_;
+    std::vector<const std::string *> texts_;
 };
 
 } // namespace klingenmass

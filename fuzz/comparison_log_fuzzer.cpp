@@ -20,7 +20,8 @@
 // - "Berechne" on an armed row disarms it, then reads the four boxes in order
 //   and stops at the first invalid one; only when all four are valid is the
 //   row written, with the weapon's name wherever the name box still shows its
-//   default; on a row that is not armed it only reminds;
+//   default, and it keeps the four value texts exactly as typed; on a row
+//   that is not armed it only reminds;
 // - "Neuer Vergleich" arms the next row;
 // - rows 1 to 99, and every row reached beyond them, carry "n. Vergleich".
 
@@ -37,11 +38,13 @@ const std::array<std::string, klingenmass::kLogColumnCount> kHeader{
     "", "Waffe 1", "AT-Mod.", "PA-Mod.", "Waffe 2", "AT-Mod.", "PA-Mod."};
 
 using Cells = std::array<std::string, klingenmass::kLogColumnCount>;
+using Values = std::array<std::string, klingenmass::kLogValueCount>;
 
 struct Model {
     std::int64_t row = 0;
     bool armed = false;
     std::map<std::int64_t, Cells> written;
+    std::map<std::int64_t, Values> values;
 
     bool Active() const { return row > 0; }
     std::int64_t Rows() const { return std::max(kLabelledRows, row); }
@@ -59,6 +62,12 @@ struct Model {
             return Label(r);
         const auto found = written.find(r);
         return found == written.end() ? std::string{} : found->second[static_cast<std::size_t>(column)];
+    }
+
+    std::string Value(int box, std::int64_t r) const
+    {
+        const auto found = values.find(r);
+        return found == values.end() ? std::string{} : found->second[static_cast<std::size_t>(box)];
     }
 };
 
@@ -154,6 +163,7 @@ Expected PressCompute(Model &model, const Entry &entry)
     cells[4] = entry.nameBox2 == "NPC" ? entry.weapon2 : entry.nameBox2;
     cells[5] = oracle::DecimalText(modifiers.AttackModifier2);
     cells[6] = oracle::DecimalText(modifiers.ParryModifier2);
+    model.values[model.row] = entry.values;
     return {ComputeOutcome::Written, {}};
 }
 
@@ -181,6 +191,9 @@ void CheckRow(const ComparisonLog &log, const Model &model, std::int64_t row)
     for (int column = 0; column < klingenmass::kLogColumnCount; ++column)
         if (log.CellText(static_cast<LogColumn>(column), row) != model.Cell(column, row))
             oracle::Fail(kTarget, "wrong cell text");
+    for (int box = 0; box < klingenmass::kLogValueCount; ++box)
+        if (log.ValueText(static_cast<klingenmass::LogValue>(box), row) != model.Value(box, row))
+            oracle::Fail(kTarget, "wrong value text");
 }
 
 void CheckState(const ComparisonLog &log, const Model &model)

@@ -179,6 +179,73 @@ TEST(ComparisonLog, newComparisonSkipsRowsAndGrowsPastRow99)
     EXPECT_EQ(log.CellText(LogColumn::Name1, 1), "Wählen sie eine Waffe");
 }
 
+// The four value texts of a row, in the order the boxes are read.
+std::vector<std::string> ValueTexts(const ComparisonLog &log, std::int64_t row)
+{
+    std::vector<std::string> texts;
+    for (int value = 0; value < kLogValueCount; ++value)
+        texts.emplace_back(log.ValueText(static_cast<LogValue>(value), row));
+    return texts;
+}
+
+struct ValueCase {
+    const char *name;
+    ComparisonInput input;
+    std::vector<std::string> values;
+    friend void PrintTo(const ValueCase &c, std::ostream *out) { *out << c.name; }
+};
+
+class RowValuesTest : public testing::TestWithParam<ValueCase> {};
+
+TEST_P(RowValuesTest, keepTheBoxTextsTheRowWasComputedFrom)
+{
+    ComparisonLog log = ActiveLog();
+    ASSERT_EQ(log.Compute(GetParam().input).Outcome, ComputeOutcome::Written);
+    EXPECT_EQ(ValueTexts(log, 1), GetParam().values);
+}
+
+const std::string kLongValue = std::string(32760, '0') + "1";
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, RowValuesTest,
+    testing::Values(
+        ValueCase{"typed", Typed("12", "10", "9", "11"), {"12", "10", "9", "11"}},
+        ValueCase{"blanksZerosAndSignsKept", Typed(" 9", "007", "-5", "+3"), {" 9", "007", "-5", "+3"}},
+        ValueCase{"hexadecimalKept", Typed("$1F", "$ffffffff", "0", "0"), {"$1F", "$ffffffff", "0", "0"}},
+        ValueCase{"sameTextInEveryBox", Typed("4", "4", "4", "4"), {"4", "4", "4", "4"}},
+        ValueCase{
+            "valueTextEqualToAName", {"7", "7", "2", "1", "7", "Arbach", "NPC", "1"}, {"7", "7", "2", "1"}},
+        ValueCase{"longestBoxText", Typed(kLongValue, "0", "0", "0"), {kLongValue, "0", "0", "0"}}),
+    CaseName());
+
+TEST(ComparisonLog, eachRowKeepsItsOwnValuesAndOnlyWrittenRowsHaveAny)
+{
+    ComparisonLog log = ActiveLog();
+    log.Compute({"7", "7", "2", "1", "Spieler", "Arbach", "NPC", "Dolch"});
+    log.NewComparison();
+    log.Compute(Typed("12", "x", "9", "11"));
+    log.NewComparison();
+    log.Compute(Typed("12", "10", "9", "11"));
+    log.NewComparison();
+
+    EXPECT_EQ(ValueTexts(log, 1), (std::vector<std::string>{"7", "7", "2", "1"}));
+    EXPECT_EQ(ValueTexts(log, 2), std::vector<std::string>(4));
+    EXPECT_EQ(ValueTexts(log, 3), (std::vector<std::string>{"12", "10", "9", "11"}));
+    EXPECT_EQ(ValueTexts(log, 4), std::vector<std::string>(4));
+    EXPECT_EQ(ValueTexts(log, 0), std::vector<std::string>(4));
+    EXPECT_EQ(RowTexts(log, 1), (std::vector<std::string>{"Arbach", "0", "0", "Dolch", "5", "6"}));
+    EXPECT_EQ(RowTexts(log, 3), (std::vector<std::string>{"Wählen sie eine Waffe", "0", "0",
+                                                          "Wählen sie eine Waffe", "1", "1"}));
+}
+
+TEST(ComparisonLog, namesTheValueColumnsAfterTheBoxes)
+{
+    const std::vector<std::string> headers{"Attackewert 1", "Paradewert 1", "Attackewert 2", "Paradewert 2"};
+    for (int value = 0; value < kLogValueCount; ++value)
+        EXPECT_EQ(ComparisonLog::ValueHeader(static_cast<LogValue>(value)),
+                  headers[static_cast<std::size_t>(value)]);
+}
+
 struct ChoiceCase {
     const char *name;
     std::string text;

@@ -29,15 +29,26 @@
 
     // ---- Modal message windows -------------------------------------------
 
-    // One modal window at a time, captioned with the program's title. Resolves
-    // with the value of the button that closed it ("cancel" for Escape). The
-    // focus starts on the button marked safe, else on the first, and goes back
-    // where it was, or to `focusAfter`, when the window closes.
+    // One modal window at a time, captioned with the program's title; one
+    // asked for while another is open waits for its turn. Resolves with the
+    // value of the button that closed it ("cancel" for Escape). The focus
+    // starts on the button marked safe, else on the first, and goes back where
+    // it was, or to `focusAfter`, when the window closes.
     // A `detail` line goes under the text; a `description` stands in for a long
     // content when assistive technology describes the window.
-    function showDialog({ text = "", content = null, error = false, buttons = [{ label: "OK", value: "ok" }],
-        focusAfter = null, detail = "", description = "" }) {
-        const dialog = $("message");
+    const messageWindow = $("message");
+    let messagesBefore = Promise.resolve();
+    // How the message in sight is answered, null while none is.
+    let answerShown = null;
+
+    function showDialog(options) {
+        const answered = messagesBefore.then(() => new Promise((resolve) => present(options, resolve)));
+        messagesBefore = answered.catch(() => {});
+        return answered;
+    }
+
+    function present({ text = "", content = null, error = false, buttons = [{ label: "OK", value: "ok" }],
+        focusAfter = null, detail = "", description = "" }, resolve) {
         const textBox = $("message-text");
         $("message-caption").textContent = TITLE;
         if (content)
@@ -47,10 +58,11 @@
         $("message-detail").textContent = detail;
         $("message-detail").hidden = detail === "";
         $("message-description").textContent = description;
-        dialog.setAttribute("aria-describedby", description ? "message-description" : "message-text message-detail");
-        dialog.querySelector(".error-icon").toggleAttribute("hidden", !error);
-        dialog.setAttribute("role", error ? "alertdialog" : "dialog");
-        const row = dialog.querySelector(".message-buttons");
+        messageWindow.setAttribute("aria-describedby",
+            description ? "message-description" : "message-text message-detail");
+        messageWindow.querySelector(".error-icon").toggleAttribute("hidden", !error);
+        messageWindow.setAttribute("role", error ? "alertdialog" : "dialog");
+        const row = messageWindow.querySelector(".message-buttons");
         row.replaceChildren(...buttons.map(({ label, value }) => {
             const button = document.createElement("button");
             button.type = "submit";
@@ -60,17 +72,28 @@
         }));
         const safe = Math.max(0, buttons.findIndex((button) => button.safe));
         const focusBefore = focusAfter ?? document.activeElement;
-        dialog.returnValue = "";
-        return new Promise((resolve) => {
-            dialog.addEventListener("close", () => {
-                if (focusBefore && focusBefore.isConnected)
-                    focusBefore.focus();
-                resolve(dialog.returnValue || "cancel");
-            }, { once: true });
-            dialog.showModal();
-            row.children[safe].focus();
-        });
+        answerShown = (value) => {
+            answerShown = null;
+            messageWindow.close(value);
+            if (focusBefore && focusBefore.isConnected)
+                focusBefore.focus();
+            resolve(value);
+        };
+        messageWindow.showModal();
+        row.children[safe].focus();
     }
+
+    // The focus moves in the answer's own event: the window's close, which
+    // gives the focus back to whatever opened it, runs first, and nothing
+    // typed meanwhile can reach another control, nor press it.
+    messageWindow.querySelector("form").addEventListener("submit", (event) => {
+        event.preventDefault();
+        answerShown?.(event.submitter?.value || "cancel");
+    });
+    messageWindow.addEventListener("cancel", (event) => {
+        event.preventDefault();
+        answerShown?.("cancel");
+    });
 
     const showMessage = (text) => showDialog({ text });
     const showError = (core, message, options = {}) =>

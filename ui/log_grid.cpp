@@ -2,10 +2,10 @@
 #include "log_grid.h"
 
 #include "comparison_log.h"
-#include "controls.h"
 #include "front_end_texts.h"
 #include "log_model.h"
 #include "platform.h"
+#include "shared_look.h"
 
 #include <QAction>
 #include <QApplication>

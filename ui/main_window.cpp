@@ -2,13 +2,20 @@
 #include "main_window.h"
 
 #include "comparison_log.h"
-#include "controls.h"
+#include "editable_list.h"
+#include "focus_ring.h"
 #include "front_end_texts.h"
+#include "label_typesetting.h"
 #include "log_grid.h"
 #include "log_model.h"
+#include "named_control.h"
 #include "platform.h"
+#include "push_button.h"
+#include "typefaces.h"
+#include "value_box.h"
 #include "weapon_choice.h"
 #include "weapon_list.h"
+#include "window_placement.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -68,8 +75,8 @@ TKlingenmass::TKlingenmass(QWidget *parent)
                         {DialogFont(), 10}, Qt::white)),
       Button2(MakeButton(this, "Button2", QStringLiteral("Neuer Vergleich"), {8, 272, 625, 25})),
       SG1(Named(new LogGrid(this, *log_), "SG1", {40, 304, 569, 345})),
-      C1(MakeWeaponList(this, "C1", {112, 96, 137, 21}, ListEntries::WeaponsOnly)),
-      C2(MakeWeaponList(this, "C2", {496, 96, 137, 21}, ListEntries::WithEmptyEntry)),
+      C1(Named(new WeaponList(this, ListEntries::WeaponsOnly), "C1", {112, 96, 137, 21})),
+      C2(Named(new WeaponList(this, ListEntries::WithEmptyEntry), "C2", {496, 96, 137, 21})),
       ComboBox1(MakeNameBox(this, "ComboBox1", kPlayer, {112, 64})),
       ComboBox2(MakeNameBox(this, "ComboBox2", kOpponent, {488, 64}))
 {

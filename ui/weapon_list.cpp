@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "weapon_list.h"
 
-#include "controls.h"
+#include "editable_list.h"
 #include "front_end_texts.h"
+#include "shared_look.h"
 #include "weapon_table.h"
 
 #include <QAbstractItemView>

@@ -1,30 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "log_grid.h"
 
+#include "cell_painter.h"
 #include "comparison_log.h"
-#include "controls.h"
+#include "fixed_header.h"
+#include "fonts.h"
 #include "front_end_texts.h"
+#include "handler_boundary.h"
+#include "log_look.h"
 #include "log_model.h"
-#include "platform.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QCache>
 #include <QHeaderView>
-#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <QStaticText>
-#include <QStyleOptionHeader>
-#include <QStyledItemDelegate>
-#include <QTextDocument>
-#include <QTextLayout>
-#include <QToolTip>
 
 #include <algorithm>
-#include <array>
 #include <utility>
 
 namespace klingenmass {
@@ -32,224 +26,13 @@ namespace klingenmass {
 namespace {
 
 constexpr int kRowHeight = 24;
-constexpr Qt::Alignment kTextAlignment = Qt::AlignLeft | Qt::AlignTop;
-// Text starts this far in from a cell's left and top edges.
-constexpr int kTextInset = 2;
-// No cell is wide enough to show more; a box may hold tens of thousands.
-constexpr qsizetype kDrawnCharacters = 200;
-constexpr int kFrameWidth = 2;
-// Stands out at least 3:1 against the black window, the white cells and the
-// button-face strips alike.
-const QColor kFocusColour{0x00, 0x60, 0xDF};
-// Light enough that taking the focus changes the frame by at least 3:1 too.
+// Light enough that the frame, turning to the focus colour as the log takes
+// the focus, changes by at least 3:1.
 const QColor kFrameColour{0xC8, 0xC8, 0xC8};
-
-// A tooltip stays a readable size however long the name: wrapped into lines
-// of at most this width, at most this many lines.
-constexpr int kTipWidth = 400;
-constexpr int kTipLines = 8;
-// More than the lines can hold in the narrowest typeface; the rest is never laid out.
-constexpr qsizetype kTipCharacters = 2000;
-
-// The text as it fits the tooltip's lines; the last line ends in "…" when
-// the text goes on.
-QString BoundedTip(const QString &text, const QFont &font)
-{
-    QString flowing = text.left(kTipCharacters);
-    flowing.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout layout(flowing, font);
-    QTextOption wrapping;
-    wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(wrapping);
-    layout.beginLayout();
-    QStringList lines;
-    qsizetype end = 0;
-    while (lines.size() < kTipLines) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(kTipWidth);
-        lines << flowing.mid(line.textStart(), line.textLength()).remove(QChar::LineSeparator);
-        end = line.textStart() + line.textLength();
-    }
-    layout.endLayout();
-    if (end < text.size() && !lines.isEmpty())
-        lines.last() =
-            QFontMetrics(font).elidedText(lines.last() + QStringLiteral("…"), Qt::ElideRight, kTipWidth);
-    return lines.join(QLatin1Char('\n'));
-}
-
-// A name such as "<b>" is shown as typed, not as markup.
-QString AsTip(const QString &text)
-{
-    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpacePre) : text;
-}
-
-// Neither a line break nor a tab nor another control character: drawText()
-// shows those in a single line in a way of its own, which a laid-out text
-// does not copy.
-bool PlainLine(const QString &text)
-{
-    return std::none_of(text.begin(), text.end(), [](QChar c) {
-        return c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
-               c == QChar::ParagraphSeparator;
-    });
-}
-
-// Laying a text out costs more than drawing it, and the log's texts repeat
-// from row to row (names, modifiers). The texts laid out last are kept, as
-// many as several screens of cells show, however long the log grows.
-class LaidOutTexts {
-public:
-    const QStaticText &For(const QString &text, const QFont &font)
-    {
-        if (font != font_) {
-            texts_.clear();
-            font_ = font;
-        }
-        if (const QStaticText *kept = texts_.object(text))
-            return *kept;
-        auto *laidOut = new QStaticText(text);
-        laidOut->setTextFormat(Qt::PlainText);
-        laidOut->prepare(QTransform(), font);
-        texts_.insert(text, laidOut);
-        return *laidOut;
-    }
-
-private:
-    static constexpr qsizetype kKept = 512;
-
-    QFont font_;
-    QCache<QString, QStaticText> texts_{kKept};
-};
-
-// Draws a cell as the log shows it: its text from 2 pixels in, clipped to
-// the cell, the current cell framed while the log has the focus. A text cut
-// off by the cell's edge is shown whole as a tooltip.
-class CellPainter : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        const bool selected = option.state.testFlag(QStyle::State_Selected);
-        painter->fillRect(option.rect, option.palette.brush(selected ? QPalette::Highlight : QPalette::Base));
-        painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
-        painter->setFont(option.font);
-        const QString text = index.data().toString().left(kDrawnCharacters);
-        const QRect room = option.rect.adjusted(kTextInset, kTextInset, 0, 0);
-        if (PlainLine(text))
-            DrawLine(painter, room, texts_.For(text, option.font));
-        else
-            painter->drawText(room, kTextAlignment | Qt::TextSingleLine, text);
-        if (option.state.testFlag(QStyle::State_HasFocus)) {
-            painter->setPen(QPen(kFocusColour, kFrameWidth));
-            painter->setBrush(Qt::NoBrush);
-            painter->drawRect(option.rect.adjusted(1, 1, -1, -1));
-        }
-    }
-
-    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
-                   const QModelIndex &index) override
-    {
-        if (event->type() != QEvent::ToolTip)
-            return QStyledItemDelegate::helpEvent(event, view, option, index);
-        const QString text = index.data().toString();
-        const int needed = kTextInset + QFontMetrics(option.font).horizontalAdvance(text);
-        if (needed > option.rect.width())
-            QToolTip::showText(event->globalPos(), AsTip(BoundedTip(text, QToolTip::font())), view,
-                               option.rect);
-        else
-            QToolTip::hideText();
-        return true;
-    }
-
-private:
-    // As drawText() draws a line into a rectangle: clipped only where it
-    // does not fit.
-    static void DrawLine(QPainter *painter, const QRect &room, const QStaticText &line)
-    {
-        const QSizeF size = line.size();
-        if (size.width() <= room.width() && size.height() <= room.height()) {
-            painter->drawStaticText(room.topLeft(), line);
-            return;
-        }
-        painter->save();
-        painter->setClipRect(room, Qt::IntersectClip);
-        painter->drawStaticText(room.topLeft(), line);
-        painter->restore();
-    }
-
-    mutable LaidOutTexts texts_;
-};
-
-// A header strip of fixed thickness. The table asks its headers for their
-// size hint whenever its layout changes; Qt's own hint measures the labels
-// of up to two hundred sections each time, for a size that never changes here.
-class FixedHeader : public QHeaderView {
-public:
-    FixedHeader(Qt::Orientation orientation, int thickness, QWidget *parent)
-        : QHeaderView(orientation, parent), thickness_(thickness)
-    {
-        if (orientation == Qt::Horizontal)
-            setFixedHeight(thickness);
-        else
-            setFixedWidth(thickness);
-    }
-
-    QSize sizeHint() const override
-    {
-        return orientation() == Qt::Horizontal ? QSize(length(), thickness_) : QSize(thickness_, length());
-    }
-
-    // Widens the strip to take in the section's label in the typeface it
-    // is drawn in; true when it grew. It never narrows, so the log does not
-    // jump. (Qt's own measure takes every label as bold, in the
-    // application's typeface.)
-    bool TakeIn(int section)
-    {
-        QFont drawn = font();
-        const QVariant marked = model()->headerData(section, orientation(), Qt::FontRole);
-        if (marked.canConvert<QFont>())
-            drawn = marked.value<QFont>().resolve(font());
-        const QString label = model()->headerData(section, orientation()).toString();
-        const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
-        const int wanted = QFontMetrics(drawn).horizontalAdvance(label) + 2 * margin;
-        if (wanted <= thickness_)
-            return false;
-        thickness_ = wanted;
-        setFixedWidth(thickness_);
-        return true;
-    }
-
-protected:
-    // Qt hands a label with a background of its own a palette made afresh at
-    // every paint: without a shared look, each paint of the marked label
-    // would leave one more drawing behind in the style.
-    void initStyleOptionForIndex(QStyleOptionHeader *option, int logicalIndex) const override
-    {
-        QHeaderView::initStyleOptionForIndex(option, logicalIndex);
-        controls::ShareLook(option->palette);
-    }
-
-private:
-    int thickness_;
-};
-
-void FixSections(QHeaderView *header, int size)
-{
-    header->setSectionResizeMode(QHeaderView::Fixed);
-    header->setSectionsClickable(true);
-    header->setHighlightSections(false);
-    header->setDefaultAlignment(kTextAlignment);
-    header->setMinimumSectionSize(1);
-    header->setDefaultSectionSize(size);
-}
 
 } // namespace
 
-LogGrid::LogGrid(QWidget *parent, LogModel &model)
-    : QTableView(parent), log_(model.Log()), model_(&model), saving_(model.Log())
+LogGrid::LogGrid(QWidget *parent, LogModel &model) : QTableView(parent), log_(model.Log()), model_(&model)
 {
     // Qt's own headers would take in the model's sections and measure their
     // labels before ours replace them; ours come first and get the model.
@@ -308,29 +91,33 @@ void LogGrid::SetUpLook()
     setPalette(look);
     setAutoFillBackground(true);
     setFrameStyle(QFrame::Box | QFrame::Plain);
-    setLineWidth(kFrameWidth);
+    setLineWidth(kLogFrameWidth);
 }
 
-// The shortcuts of the actions take their keys before the item view, which
-// would copy only the current cell and not know how to save.
+// The shortcuts of the commands take their keys before the item view, which
+// would copy only the current cell.
 void LogGrid::AddActions()
 {
-    const auto add = [this](const QString &text, QKeySequence::StandardKey key, Qt::ShortcutContext context,
-                            auto handler) {
-        auto *action = new QAction(text, this);
-        action->setShortcut(key);
-        action->setShortcutContext(context);
-        action->setShortcutVisibleInContextMenu(true);
-        connect(action, &QAction::triggered, this, [this, handler] { platform::RunHandler(this, handler); });
-        addAction(action);
-    };
-    add(QStringLiteral("Kopieren"), QKeySequence::Copy, Qt::WidgetShortcut,
-        [this] { CopySelection(log_, selectionModel()->selection(), selectionStart_); });
-    add(QStringLiteral("Alles auswählen"), QKeySequence::SelectAll, Qt::WidgetShortcut,
-        [this] { selectAll(); });
-    add(QStringLiteral("Speichern unter …"), QKeySequence::Save, Qt::WindowShortcut,
-        [this] { saving_.SaveAs(this); });
+    connect(AddCommand(QStringLiteral("Kopieren"), QKeySequence::Copy, Qt::WidgetShortcut),
+            &QAction::triggered, this, platform::Handler(this, &LogGrid::CopySelected));
+    connect(AddCommand(QStringLiteral("Alles auswählen"), QKeySequence::SelectAll, Qt::WidgetShortcut),
+            &QAction::triggered, this, platform::Handler(this, &LogGrid::selectAll));
     setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+QAction *LogGrid::AddCommand(const QString &text, QKeySequence::StandardKey key, Qt::ShortcutContext context)
+{
+    auto *action = new QAction(text, this);
+    action->setShortcut(key);
+    action->setShortcutContext(context);
+    action->setShortcutVisibleInContextMenu(true);
+    addAction(action);
+    return action;
+}
+
+void LogGrid::CopySelected()
+{
+    CopySelection(log_, selectionModel()->selection(), selectionStart_);
 }
 
 void LogGrid::FollowModel()
@@ -509,7 +296,7 @@ void LogGrid::PaintFocusFrame()
     if (!hasFocus())
         return;
     QPainter painter(this);
-    painter.setPen(QPen(kFocusColour, kFrameWidth));
+    painter.setPen(QPen(kLogFocusColour, kLogFrameWidth));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
 }

@@ -2,9 +2,11 @@
 #pragma once
 
 #include "log_clipboard.h"
-#include "log_saving.h"
 
+#include <QKeySequence>
 #include <QTableView>
+
+class QAction;
 
 namespace klingenmass {
 
@@ -25,10 +27,9 @@ public:
     LogGrid(QWidget *parent, LogModel &model);
 
     void selectAll() override;
-    // Asks for a file and saves the log as CSV; true once the file is written.
-    bool SaveAs() { return saving_.SaveAs(this); }
-    // Some comparison was written after the last save, or none was saved.
-    bool HasUnsavedRows() const { return saving_.HasUnsavedRows(); }
+    // A command in the log's context menu, under its shortcut; whoever adds
+    // it says what it does.
+    QAction *AddCommand(const QString &text, QKeySequence::StandardKey key, Qt::ShortcutContext context);
 
 protected:
     bool event(QEvent *event) override;
@@ -44,6 +45,7 @@ private:
     void SetUpHeaders();
     void SetUpLook();
     void AddActions();
+    void CopySelected();
     void FollowModel();
     void PrepareForNewRows();
     void TakeInNewRows(const QModelIndex &parent, int first);
@@ -60,7 +62,6 @@ private:
     SelectionStart selectionStart_ = SelectionStart::Cells;
     bool everythingBeforeNewRows_ = false;
     bool holdingLabels_ = false;
-    LogSaving saving_;
 };
 
 } // namespace klingenmass

@@ -2,16 +2,24 @@
 #include "main_window.h"
 
 #include "comparison_log.h"
-#include "controls.h"
+#include "editable_list.h"
+#include "focus_ring.h"
 #include "front_end_texts.h"
+#include "label_typesetting.h"
 #include "log_grid.h"
 #include "log_model.h"
+#include "named_control.h"
 #include "platform.h"
+#include "push_button.h"
+#include "typefaces.h"
+#include "value_box.h"
 #include "weapon_choice.h"
 #include "weapon_list.h"
+#include "window_placement.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -68,10 +76,10 @@ TKlingenmass::TKlingenmass(QWidget *parent)
                         {DialogFont(), 10}, Qt::white)),
       Button2(MakeButton(this, "Button2", QStringLiteral("Neuer Vergleich"), {8, 272, 625, 25})),
       SG1(Named(new LogGrid(this, *log_), "SG1", {40, 304, 569, 345})),
-      C1(MakeWeaponList(this, "C1", {112, 96, 137, 21}, ListEntries::WeaponsOnly)),
-      C2(MakeWeaponList(this, "C2", {496, 96, 137, 21}, ListEntries::WithEmptyEntry)),
+      C1(Named(new WeaponList(this, ListEntries::WeaponsOnly), "C1", {112, 96, 137, 21})),
+      C2(Named(new WeaponList(this, ListEntries::WithEmptyEntry), "C2", {496, 96, 137, 21})),
       ComboBox1(MakeNameBox(this, "ComboBox1", kPlayer, {112, 64})),
-      ComboBox2(MakeNameBox(this, "ComboBox2", kOpponent, {488, 64}))
+      ComboBox2(MakeNameBox(this, "ComboBox2", kOpponent, {488, 64})), saving_(log_->Log())
 {
     SetUpWindow();
     SetTabOrder();
@@ -208,8 +216,23 @@ void TKlingenmass::ExplainControls()
         "Beendet das Programm (Alt+S); fragt vorher, wenn Vergleiche noch nicht gespeichert sind"));
 }
 
+// "Speichern unter …" stands in the log's context menu; its shortcut works
+// anywhere in the window.
+void TKlingenmass::OfferSaving()
+{
+    QAction *save =
+        SG1->AddCommand(QStringLiteral("Speichern unter …"), QKeySequence::Save, Qt::WindowShortcut);
+    connect(save, &QAction::triggered, this, platform::Handler(this, &TKlingenmass::SaveLog));
+}
+
+void TKlingenmass::SaveLog()
+{
+    saving_.SaveAs(this);
+}
+
 void TKlingenmass::ConnectHandlers()
 {
+    OfferSaving();
     connect(C1, &WeaponList::Changed, this, platform::Handler(this, &TKlingenmass::C1Change));
     connect(C2, &WeaponList::Changed, this, platform::Handler(this, &TKlingenmass::C1Change));
     connect(Button1, &QPushButton::clicked, this, platform::Handler(this, &TKlingenmass::Button1Click));
@@ -327,14 +350,14 @@ void TKlingenmass::closeEvent(QCloseEvent *event)
 // Comparisons never saved are not thrown away without the user's word.
 bool TKlingenmass::MayClose()
 {
-    if (sessionEnding_ || !SG1->HasUnsavedRows())
+    if (sessionEnding_ || !saving_.HasUnsavedRows())
         return true;
     askingBeforeClose_ = true;
     const platform::UnsavedLogAnswer answer = platform::AskAboutUnsavedLog(this);
     askingBeforeClose_ = false;
     switch (answer) {
     case platform::UnsavedLogAnswer::Save:
-        return SG1->SaveAs();
+        return saving_.SaveAs(this);
     case platform::UnsavedLogAnswer::Discard:
         return true;
     case platform::UnsavedLogAnswer::Cancel:
@@ -348,7 +371,7 @@ bool TKlingenmass::MayClose()
 // window then closes without asking again.
 void TKlingenmass::CommitData(QSessionManager &manager)
 {
-    if (SG1->HasUnsavedRows() && !askingBeforeClose_ && manager.allowsInteraction()) {
+    if (saving_.HasUnsavedRows() && !askingBeforeClose_ && manager.allowsInteraction()) {
         const bool mayEnd = MayClose();
         manager.release();
         if (!mayEnd) {

@@ -5,6 +5,8 @@
 // weapon lists -> value boxes (C1Change), value boxes and names -> core rule ->
 // one log row (Button1Click), next row (Button2Click).
 
+#include "log_saving.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -45,6 +47,8 @@ private:
     void SetTabOrder();
     void DescribeForScreenReaders();
     void ExplainControls();
+    void OfferSaving();
+    void SaveLog();
     void ShowWeaponValues(const WeaponList &list, QLineEdit *attackBox, QLineEdit *parryBox);
     bool MayClose();
     void CommitData(QSessionManager &manager);
@@ -90,6 +94,10 @@ private:
     WeaponList *const C2;
     QComboBox *const ComboBox1;
     QComboBox *const ComboBox2;
+
+    // Where the log was saved last and how far; the window asks before it
+    // closes on comparisons never saved.
+    LogSaving saving_;
 
     bool activated_ = false;
     // The question about unsaved comparisons is up; a second way of closing

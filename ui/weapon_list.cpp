@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "weapon_list.h"
 
-#include "controls.h"
+#include "bounded_tip.h"
+#include "editable_list.h"
 #include "front_end_texts.h"
+#include "shared_look.h"
 #include "weapon_table.h"
 
 #include <QAbstractItemView>
@@ -16,7 +18,6 @@
 #include <QSortFilterProxyModel>
 #include <QStyle>
 #include <QStyleOptionComboBox>
-#include <QTextDocument>
 #include <QToolTip>
 #include <QWheelEvent>
 
@@ -80,12 +81,6 @@ private:
 
     const int rows_;
 };
-
-// A name such as "<b>" is shown as typed, not as markup.
-QString AsTip(const QString &text)
-{
-    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpacePre) : text;
-}
 
 // Wide enough for every entry the list shows, with Qt's margins on either
 // side of an entry's text, the list's frame and a scroll bar, which Qt puts

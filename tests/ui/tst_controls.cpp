@@ -4,8 +4,8 @@
 // labels in a typeface wider than designed, and a window that fits the screen.
 
 #include "contrast.h"
-#include "controls.h"
 #include "gui_test_main.h"
+#include "label_typesetting.h"
 #include "modal_answerer.h"
 #include "window_driver.h"
 

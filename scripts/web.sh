@@ -2,10 +2,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the browser edition, build/web/klingenmass.html: the comparison core
 # compiled to WebAssembly with Debian's Emscripten, inlined with the page's
-# script, styles, typeface and icon into one file.
+# script (its modules bundled by esbuild), styles, typeface and icon into one file.
 #   scripts/web.sh              build the page
 #   scripts/web.sh test         build, then run the core's tests on WebAssembly
-#                               under Node and the page's scenarios in headless Chromium
+#                               under Node, the page modules' own tests and the
+#                               page's scenarios in headless Chromium
 #   scripts/web.sh screenshots  build, then render docs/web-desktop.png and docs/web-phone.png
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -36,6 +37,12 @@ if ! build_output=$(cmake --build build/wasm --target "${targets[@]}" 2>&1); the
     exit 1
 fi
 
+# esbuild bundles the page's script; the browser scripts need puppeteer-core
+# (no browser of its own: they drive /usr/bin/chromium).
+if [ ! -f web/node_modules/.package-lock.json ] || [ web/package-lock.json -nt web/node_modules/.package-lock.json ]; then
+    (cd web && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+fi
+
 fonts=/usr/share/fonts/truetype/klaudia-berenika
 mkdir -p build/web
 /usr/bin/python3 web/tools/prepare_font.py "$fonts/Berenika.ttf" Regular build/web/zier-regular.woff2
@@ -52,11 +59,6 @@ echo "build/web/klingenmass.html"
 
 [ "$mode" = build ] && exit 0
 
-# The browser scripts need puppeteer-core (no browser of its own: they drive /usr/bin/chromium).
-if [ ! -f web/node_modules/.package-lock.json ] || [ web/package-lock.json -nt web/node_modules/.package-lock.json ]; then
-    (cd web && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
-fi
-
 if [ "$mode" = screenshots ]; then
     node tests/web/screenshots.mjs build/web/klingenmass.html docs
     exit 0
@@ -64,5 +66,7 @@ fi
 
 echo "== Core tests on WebAssembly (Node)"
 node build/wasm/tests/core_tests.js --gtest_brief=1
+echo "== Page modules (Node)"
+node --test tests/web/unit/*.test.mjs
 echo "== Page scenarios in headless Chromium"
 KLINGENMASS_PAGE=build/web/klingenmass.html node --test --test-concurrency=1 tests/web/*.test.mjs

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Puts the page together as one self-contained file: styles, the two font
 // faces, the icon, the core module, its WebAssembly and the page script
-// inlined, so the file works from file://, from any server and offline. Its
+// inlined, so the file works from file://, from any server and offline. The
+// page script is its modules under page/, bundled by esbuild into one. Its
 // content security policy allows exactly these inline parts, by their hashes.
 // Beside it go the web app manifest, the icon and the service worker, which
 // the page uses only when it is served over http(s); the icon's PNG sizes are
@@ -12,6 +13,8 @@ import { createHash } from "node:crypto";
 import { copyFileSync, readFileSync, writeFileSync } from "node:fs";
 import { basename, dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
+
+import { buildSync } from "esbuild";
 
 const [output, coreModule, coreWasm, regularFont, boldFont, icon, fontCopyright] = process.argv.slice(2);
 if (!fontCopyright) {
@@ -24,11 +27,22 @@ const read = (path) => readFileSync(path, "utf8");
 const base64 = (path) => readFileSync(path).toString("base64");
 
 // Inline code must not end its <script> element early.
-function scriptBody(path) {
-    const text = read(path);
+function checkedScript(text, name) {
     if (/<\/script/i.test(text))
-        throw new Error(`${path} enthält "</script"`);
+        throw new Error(`${name} enthält "</script"`);
     return text;
+}
+const scriptBody = (path) => checkedScript(read(path), path);
+
+// The page's modules, from main.js on, as one classic script: it runs
+// where it stands, after the elements it looks up.
+function pageScript() {
+    const entry = join(pageSources, "main.js");
+    const { outputFiles } = buildSync({
+        entryPoints: [entry], bundle: true, format: "iife", charset: "utf8", write: false,
+        banner: { js: '"use strict";' }, logLevel: "error",
+    });
+    return checkedScript(outputFiles[0].text, entry);
 }
 
 const escapeHtml = (text) => text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;");
@@ -59,7 +73,7 @@ const parts = {
     "@CORE_MODULE@": scriptBody(coreModule),
     "@CORE_WASM@": base64(coreWasm),
     "@CORE_START@": scriptBody(join(pageSources, "core_start.js")),
-    "@APP@": scriptBody(join(pageSources, "app.js")),
+    "@APP@": pageScript(),
 };
 
 let html = read(join(pageSources, "index.html"));

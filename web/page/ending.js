@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Leaving the page and ending Klingenmass.
+import { $ } from "./dom.js";
+import { messageOpen, showDialog } from "./message.js";
+
+const QUIT_QUESTION = "Klingenmass beenden?\nDie gespeicherten Vergleiche werden verworfen.";
+
+export function offerEnding(log, view, journal, comparisons) {
+    const mainWindow = $("window");
+    // Leaving the page with written rows asks first; they are kept all
+    // the same, so the question is only the browser's own.
+    window.addEventListener("beforeunload", (event) => {
+        if (comparisons.lastWritten > 0)
+            event.preventDefault();
+    });
+
+    // A page cannot close its browser tab; ending, after a question, drops
+    // the log, kept copy included, and leaves a way to start afresh.
+    $("BitBtn1").addEventListener("click", async () => {
+        const answer = await showDialog({
+            text: QUIT_QUESTION,
+            buttons: [{ label: "Beenden", value: "end" }, { label: "Abbrechen", value: "cancel", safe: true }],
+        });
+        if (answer !== "end")
+            return;
+        journal.clear();
+        comparisons.lastWritten = 0;
+        view.close();
+        log.delete();
+        mainWindow.remove();
+        $("ended").hidden = false;
+        $("restart").focus();
+    });
+    $("restart").addEventListener("click", () => location.reload());
+    // Only Alt+S, as on the desktop, asks to quit: a plain S typed with
+    // the focus on a button must never be one keystroke from losing the log.
+    document.addEventListener("keydown", (event) => {
+        if (!event.altKey || event.ctrlKey || event.metaKey || event.code !== "KeyS")
+            return;
+        event.preventDefault();
+        if (!messageOpen() && mainWindow.isConnected)
+            $("BitBtn1").click();
+    });
+}

@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Klingenmass in the browser: the window's controls wired to the comparison
+// core, which runs as WebAssembly. The page only shows what the core answers;
+// which weapon a list has chosen and what its search offers, the value texts,
+// the names, the rows and their modifiers, the error box's wording, the
+// export formats and the texts the desktop window shows as well all come from
+// the core.
+import { Comparisons } from "./comparison.js";
+import { loadCore } from "./core_client.js";
+import { $, painted } from "./dom.js";
+import { offerEnding } from "./ending.js";
+import { offerExports } from "./exports.js";
+import { offerInstallation } from "./installation.js";
+import { Journal } from "./journal.js";
+import { fitLabelsToTypefaces } from "./labels.js";
+import { offerLicence } from "./licence.js";
+import { LogView } from "./log_view.js";
+import { showMessage } from "./message.js";
+
+const NOT_KEPT = "Der Browser kann die Liste nicht speichern; sie geht beim Schließen oder Neuladen verloren.";
+const RESTORED = "Die Liste vom letzten Mal ist wiederhergestellt.";
+
+async function start() {
+    const core = await loadCore();
+    // The notice comes first; the window is put together behind it, laid
+    // out but not shown, while the user reads it.
+    const noticeAnswered = showMessage(core.startupNotice());
+    await painted();
+    const log = new core.Log();
+    const view = new LogView(log, core.columnCount, core.columnWidths());
+    const status = $("status");
+    const mainWindow = $("window");
+    const journal = new Journal(() => window.localStorage, () => { status.textContent = NOT_KEPT; });
+    const comparisons = new Comparisons(core, log, view, journal);
+    offerExports(core, log, () => comparisons.lastWritten);
+    offerLicence();
+    offerEnding(log, view, journal, comparisons);
+
+    mainWindow.classList.add("behind-notice");
+    mainWindow.hidden = false;
+    fitLabelsToTypefaces();
+    await noticeAnswered;
+    mainWindow.classList.remove("behind-notice");
+    log.activate();
+    comparisons.replay(journal.steps());
+    if (comparisons.lastWritten > 0)
+        status.textContent = RESTORED;
+    view.showHeader();
+    view.markNextRow();
+    view.scrollToRow(log.comparisonRow());
+    $("Edit1").focus();
+    offerInstallation();
+}
+
+start().catch((failure) => {
+    document.body.textContent = `Klingenmass konnte nicht starten: ${failure}`;
+});

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "comparison_log.h"
 
+#include "visible_name.h"
+
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -80,8 +82,8 @@ ComputeResult ComparisonLog::Compute(const ComparisonInput &input)
     }
     const ModifierSet modifiers = ComputeModifiers(values[0], values[1], values[2], values[3]);
     WrittenRow row{comparisonRow_,
-                   Intern(SideName(input.NameBox1, PlayerDefault(), input.WeaponText1)),
-                   Intern(SideName(input.NameBox2, OpponentDefault(), input.WeaponText2)),
+                   Intern(VisibleName(SideName(input.NameBox1, PlayerDefault(), input.WeaponText1))),
+                   Intern(VisibleName(SideName(input.NameBox2, OpponentDefault(), input.WeaponText2))),
                    {static_cast<std::uint32_t>(modifiers.AttackModifier1),
                     static_cast<std::uint32_t>(modifiers.ParryModifier1),
                     static_cast<std::uint32_t>(modifiers.AttackModifier2),

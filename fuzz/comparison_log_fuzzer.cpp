@@ -20,8 +20,9 @@
 // - "Berechne" on an armed row disarms it, then reads the four boxes in order
 //   and stops at the first invalid one; only when all four are valid is the
 //   row written, with the weapon's name wherever the name box still shows its
-//   default, and it keeps the four value texts exactly as typed; on a row
-//   that is not armed it only reminds;
+//   default and every hidden control character in a name shown as a visible
+//   one, and it keeps the four value texts exactly as typed; on a row that is
+//   not armed it only reminds;
 // - "Neuer Vergleich" arms the next row;
 // - rows 1 to 99, and every row reached beyond them, carry "n. Vergleich".
 
@@ -157,10 +158,10 @@ Expected PressCompute(Model &model, const Entry &entry)
     }
     const oracle::Modifiers modifiers = oracle::ExpectedModifiers(values[0], values[1], values[2], values[3]);
     Cells &cells = model.written[model.row];
-    cells[1] = entry.nameBox1 == "Spieler" ? entry.weapon1 : entry.nameBox1;
+    cells[1] = oracle::ExpectedShownName(entry.nameBox1 == "Spieler" ? entry.weapon1 : entry.nameBox1);
     cells[2] = oracle::DecimalText(modifiers.AttackModifier1);
     cells[3] = oracle::DecimalText(modifiers.ParryModifier1);
-    cells[4] = entry.nameBox2 == "NPC" ? entry.weapon2 : entry.nameBox2;
+    cells[4] = oracle::ExpectedShownName(entry.nameBox2 == "NPC" ? entry.weapon2 : entry.nameBox2);
     cells[5] = oracle::DecimalText(modifiers.AttackModifier2);
     cells[6] = oracle::DecimalText(modifiers.ParryModifier2);
     model.values[model.row] = entry.values;

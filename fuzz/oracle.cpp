@@ -83,6 +83,13 @@ bool IsLowSurrogate(char16_t unit)
     return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
+// Every character the shown names put in lies between U+0800 and U+FFFF.
+std::string ThreeByteUtf8(char32_t character)
+{
+    return {static_cast<char>(0xE0 | (character >> 12)), static_cast<char>(0x80 | ((character >> 6) & 0x3F)),
+            static_cast<char>(0x80 | (character & 0x3F))};
+}
+
 } // namespace
 
 void Fail(const char *target, const char *what)
@@ -134,6 +141,30 @@ std::string DecimalText(Wide value)
     if (negative)
         reversed.push_back('-');
     return std::string(reversed.rbegin(), reversed.rend());
+}
+
+std::string ExpectedShownName(std::string_view typed)
+{
+    std::string shown;
+    std::size_t at = 0;
+    while (at < typed.size()) {
+        const unsigned code = static_cast<unsigned char>(typed[at]);
+        const bool c1 = code == 0xC2 && at + 1 < typed.size() &&
+                        (static_cast<unsigned char>(typed[at + 1]) & 0xE0) == 0x80;
+        if (c1) {
+            shown += ThreeByteUtf8(0xFFFD);
+            at += 2;
+            continue;
+        }
+        if (code < 0x20 && code != '\t' && code != '\n' && code != '\r')
+            shown += ThreeByteUtf8(0x2400 + code);
+        else if (code == 0x7F)
+            shown += ThreeByteUtf8(0x2421);
+        else
+            shown += typed[at];
+        ++at;
+    }
+    return shown;
 }
 
 Modifiers ExpectedModifiers(std::int32_t AT1, std::int32_t PA1, std::int32_t AT2, std::int32_t PA2)

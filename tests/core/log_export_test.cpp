@@ -124,6 +124,20 @@ TEST(CsvFile, namesNeverStartFormulas)
                             "1. Vergleich;\"'=HYPERLINK(\"\"http://x\"\";\"\"y\"\")\";0;2;-3;0;3\n");
 }
 
+// Both front ends copy and save what the log shows: a hidden control in a
+// name arrives as the character that stands for it, in the copy and the file.
+TEST(LogText, hiddenControlsInNamesArriveAsTheyAreShown)
+{
+    ComparisonLog log;
+    log.Activate();
+    log.Compute({"7", "7", "2", "1", std::string_view("vor\0nach", 8), "Arbach", "\x1b=1\x7f", "Dolch"});
+    EXPECT_EQ(log.CellText(LogColumn::Name1, 1), "vor␀nach");
+    EXPECT_EQ(LogText(log, {1, 1, LogColumn::Name1, LogColumn::Name2}, '\t'), "vor␀nach\t0\t0\t␛=1␡\n");
+    EXPECT_EQ(CsvFile(log), "\xEF\xBB\xBF"
+                            ";Waffe 1;AT-Mod.;PA-Mod.;Waffe 2;AT-Mod.;PA-Mod.\n"
+                            "1. Vergleich;vor␀nach;0;0;␛=1␡;5;6\n");
+}
+
 TEST(CsvFile, headerAloneWhileNothingIsLogged)
 {
     ComparisonLog log;

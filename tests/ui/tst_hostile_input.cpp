@@ -82,8 +82,8 @@ private slots:
     void valueBoxesHoldWhatALineEditHolds_data();
     void valueBoxesHoldWhatALineEditHolds();
     void longestInvalidValueIsQuotedInFull();
-    void unusualNamesAreLoggedAsGiven_data() { AddUnusualTexts(); }
-    void unusualNamesAreLoggedAsGiven();
+    void unusualNamesAreLoggedVisibly_data() { AddUnusualTexts(); }
+    void unusualNamesAreLoggedVisibly();
     void unusualValuesAreQuotedAsGiven_data() { AddUnusualTexts(); }
     void unusualValuesAreQuotedAsGiven();
     void thousandsOfComparisonsStayInTheLog();
@@ -227,27 +227,34 @@ void HostileInputTest::longestInvalidValueIsQuotedInFull()
 void HostileInputTest::AddUnusualTexts()
 {
     QTest::addColumn<QString>("text");
-    QTest::newRow("emoji") << QStringLiteral("Zwerg 🧔🏽‍♂️⚔️ 12");
-    QTest::newRow("right to left") << QStringLiteral("مقاتل ١٢ לוחם");
-    QTest::newRow("direction override") << QStringLiteral("\u202E21\u202C");
-    QTest::newRow("zero width") << QStringLiteral("1\u200B2");
-    QTest::newRow("full width digits") << QStringLiteral("１２");
-    QTest::newRow("tab") << QStringLiteral("\t12");
-    QTest::newRow("line breaks") << QStringLiteral("12\r\n13\n");
-    QTest::newRow("bell and escape") << QStringLiteral("1\a2\x1b[31m");
-    QTest::newRow("nul inside") << QString::fromUtf16(u"12\u0000x", 4);
+    // How the log shows the text as a name: a control character other than
+    // the tab and the line breaks as the visible character that stands for it.
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("emoji") << QStringLiteral("Zwerg 🧔🏽‍♂️⚔️ 12")
+                           << QStringLiteral("Zwerg 🧔🏽‍♂️⚔️ 12");
+    QTest::newRow("right to left") << QStringLiteral("مقاتل ١٢ לוחם") << QStringLiteral("مقاتل ١٢ לוחם");
+    QTest::newRow("direction override")
+        << QStringLiteral("\u202E21\u202C") << QStringLiteral("\u202E21\u202C");
+    QTest::newRow("zero width") << QStringLiteral("1\u200B2") << QStringLiteral("1\u200B2");
+    QTest::newRow("full width digits") << QStringLiteral("１２") << QStringLiteral("１２");
+    QTest::newRow("tab") << QStringLiteral("\t12") << QStringLiteral("\t12");
+    QTest::newRow("line breaks") << QStringLiteral("12\r\n13\n") << QStringLiteral("12\r\n13\n");
+    QTest::newRow("bell and escape") << QStringLiteral("1\a2\x1b[31m") << QStringLiteral("1␇2␛[31m");
+    QTest::newRow("nul inside") << QString::fromUtf16(u"12\u0000x", 4) << QStringLiteral("12␀x");
+    QTest::newRow("delete and next line") << QStringLiteral("Ork\x7f\u0085") << QStringLiteral("Ork␡\uFFFD");
 }
 
-void HostileInputTest::unusualNamesAreLoggedAsGiven()
+void HostileInputTest::unusualNamesAreLoggedVisibly()
 {
     QFETCH(QString, text);
+    QFETCH(QString, shown);
     Paste("ComboBox1", text);
     Paste("ComboBox2", text + QStringLiteral("!"));
     QCOMPARE(Box("ComboBox1")->text(), text);
 
     Click("Button1");
     QCOMPARE(answerer_.Take().size(), 0);
-    QCOMPARE(driver_.RowCells(1), (QStringList{text, "0", "0", text + QStringLiteral("!"), "0", "0"}));
+    QCOMPARE(driver_.RowCells(1), (QStringList{shown, "0", "0", shown + QStringLiteral("!"), "0", "0"}));
 }
 
 void HostileInputTest::unusualValuesAreQuotedAsGiven()

@@ -6,10 +6,14 @@
 
 #include <xlsxwriter.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <string_view>
 #include <vector>
 
@@ -49,6 +53,69 @@ std::string CellText(const ComparisonLog &log, LogColumn column, std::int64_t ro
     return row == 0 ? std::string(log.HeaderText(column)) : log.CellText(column, row);
 }
 
+bool IsHexDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+// "_x", four hexadecimal digits, "_": how a workbook writes a character by its code.
+bool StartsCharacterCode(std::string_view text, std::size_t at)
+{
+    constexpr std::size_t kLength = 7;
+    if (text.size() - at < kLength || text[at] != '_' || text[at + 1] != 'x' || text[at + kLength - 1] != '_')
+        return false;
+    return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(at) + 2,
+                       text.begin() + static_cast<std::ptrdiff_t>(at) + kLength - 1, IsHexDigit);
+}
+
+// Workbook readers take every character code in a text for the character it
+// stands for, so a name typed as "_x0041_" would read "A". The underscore that
+// starts such a run is itself written by its code, "_x005F_", which every
+// reader turns back into "_" and which keeps the rest from being read as a
+// code. Each underscore is judged in the text as typed, so runs that share
+// one ("_x0041_x0042_") come back whole too.
+std::string WorkbookText(std::string_view text)
+{
+    if (text.find("_x") == std::string_view::npos)
+        return std::string(text);
+    std::string written;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (StartsCharacterCode(text, at))
+            written += "_x005F_";
+        else
+            written += text[at];
+    }
+    return written;
+}
+
+// The library reports a failure on the standard error besides its return
+// value, in English; the user learns of it from the program's own error box,
+// so the library's lines are kept off the console while it works.
+class QuietStandardError {
+public:
+    QuietStandardError() : saved_(fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0))
+    {
+        const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (nowhere < 0)
+            return;
+        dup2(nowhere, STDERR_FILENO);
+        close(nowhere);
+    }
+    ~QuietStandardError()
+    {
+        std::fflush(stderr);
+        if (saved_ < 0)
+            return;
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStandardError(const QuietStandardError &) = delete;
+    QuietStandardError &operator=(const QuietStandardError &) = delete;
+
+private:
+    int saved_;
+};
+
 class Sheet {
 public:
     Sheet(lxw_workbook *book, lxw_worksheet *sheet) : sheet_(sheet), bold_(workbook_add_format(book))
@@ -69,7 +136,7 @@ public:
         if (row > 0 && IsModifierColumn(column) && std::from_chars(text.data(), end, number).ptr == end)
             return worksheet_write_number(sheet_, row, at, static_cast<double>(number), format) ==
                    LXW_NO_ERROR;
-        return worksheet_write_string(sheet_, row, at, text.c_str(), format) == LXW_NO_ERROR;
+        return worksheet_write_string(sheet_, row, at, WorkbookText(text).c_str(), format) == LXW_NO_ERROR;
     }
 
     void FitColumns()
@@ -94,6 +161,7 @@ private:
 WorkbookResult WriteWorkbook(const ComparisonLog &log, const std::string &path,
                              const std::string &scratchFolder)
 {
+    const QuietStandardError quiet;
     std::vector<char> folder(scratchFolder.begin(), scratchFolder.end());
     folder.push_back('\0');
     lxw_workbook_options options{};

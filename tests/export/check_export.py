@@ -9,10 +9,12 @@ workbook, with the settings that make a spreadsheet most eager: German
 language, formulas evaluated, special numbers detected, and tab and semicolon
 both taken as separators for the CSV. What Calc made of every cell is read
 from its own flat OpenDocument file and compared with what the log shows.
+The workbook is read a second time with openpyxl, as a script would.
 
 Usage: check_export.py SESSION_PROGRAM
 """
 
+import json
 import os
 import re
 import subprocess
@@ -20,6 +22,8 @@ import sys
 import tempfile
 import xml.etree.ElementTree as ElementTree
 import zipfile
+
+import openpyxl
 
 # (name, whether a spreadsheet may guess a number, date or truth value from it
 # in a plain text file)
@@ -47,6 +51,14 @@ HOSTILE_NAMES = [
     (" =1+1", False),
     ("ß" * 32767, False),
     ("=" + "x" * 32766, False),
+    ("vor\0nach", False),
+    ("\x1b[31m\a\x7f\v\f", False),
+    ("\x01=1+1", False),
+    ("Zeile\x85zwei", False),
+    ("_x0041_", False),
+    ("_x0041_x0042_", False),
+    ("a_x00e4_b", False),
+    ("_x005F_", False),
 ]
 FORMULA_STARTS = "=+-@\t\r"
 HEADER = ["", "Waffe 1", "AT-Mod.", "PA-Mod.", "Waffe 2", "AT-Mod.", "PA-Mod."]
@@ -78,12 +90,11 @@ def q(name):
 
 
 def run_session(program, folder):
-    names_file = os.path.join(folder, "names")
-    with open(names_file, "wb") as names:
-        for name, _ in HOSTILE_NAMES:
-            names.write(name.encode("utf-8") + b"\0")
+    comparisons_file = os.path.join(folder, "comparisons.json")
+    with open(comparisons_file, "w", encoding="utf-8") as comparisons:
+        json.dump([{"name": name} for name, _ in HOSTILE_NAMES], comparisons)
     env = dict(os.environ, HOME=folder, XDG_CONFIG_HOME=os.path.join(folder, "config"))
-    session = subprocess.run([program, names_file, folder], env=env, capture_output=True, timeout=600)
+    session = subprocess.run([program, comparisons_file, folder], env=env, capture_output=True, timeout=600)
     output = session.stdout.decode("utf-8", "replace")
     if session.returncode != 0 or "box\t" in output:
         sys.exit("the session failed (%d):\n%s%s" % (session.returncode, output, session.stderr.decode()))
@@ -147,6 +158,23 @@ def rows_of(document):
     return rows
 
 
+def shown(name):
+    """The name as the log shows it: a control character other than the tab
+    and the line breaks is shown as its picture, U+2400 and on for U+0000 to
+    U+001F and U+2421 for delete, or as U+FFFD for U+0080 to U+009F, which
+    have none."""
+    def visible(character):
+        code = ord(character)
+        if code < 0x20 and character not in "\t\n\r":
+            return chr(0x2400 + code)
+        if code == 0x7F:
+            return "\u2421"
+        if 0x80 <= code <= 0x9F:
+            return "\ufffd"
+        return character
+    return "".join(visible(character) for character in name)
+
+
 def csv_reading(name):
     """The name as a plain text file gives it: a field that would start a
     formula carries an apostrophe in front, unless it is a whole number; a
@@ -154,6 +182,15 @@ def csv_reading(name):
     if name[:1] in FORMULA_STARTS and not re.fullmatch(r"-[0-9]+", name):
         name = "'" + name
     return name.replace("\r\n", "\n").replace("\r", "\n")
+
+
+def openpyxl_reading(name):
+    """openpyxl decodes none of a workbook's character codes ("_x0041_") and
+    drops every "x005F_" instead, the tail of the code for "_"; a name with
+    that run of its own reads shorter there, in any workbook. A carriage
+    return, which XML would read as a line feed, is written as its code and
+    so read as "_x000D_"."""
+    return name.replace("x005F_", "").replace("\r", "_x000D_")
 
 
 class Check:
@@ -182,7 +219,7 @@ class Check:
             self.expect(row[0].type == "string" and row[0].text == "%d. Vergleich" % number,
                         "%s label: %r" % (where, row[0]))
             for column in (1, 4):
-                expected = csv_reading(name) if text_file else name
+                expected = csv_reading(shown(name)) if text_file else shown(name)
                 cell = row[column]
                 guessed = text_file and guessable and cell.type != "string"
                 self.expect(guessed or (cell.type == "string" and cell.text == expected),
@@ -224,6 +261,46 @@ class Check:
                     "workbook header row is not frozen: %s" % (pane.group(0) if pane else "no pane"))
 
 
+def check_openpyxl(check, path):
+    """The workbook as a script reads it: text cells for the header, the
+    labels and the names, whole numbers for the modifiers."""
+    rows = list(openpyxl.load_workbook(path, read_only=True).active.iter_rows(values_only=True))
+    check.expect(len(rows) == len(HOSTILE_NAMES) + 1,
+                 "openpyxl: %d rows, expected %d" % (len(rows), len(HOSTILE_NAMES) + 1))
+    if not rows:
+        return
+    check.expect(list(rows[0]) == [None] + HEADER[1:], "openpyxl header: %r" % (rows[0],))
+    for number, ((name, _), row) in enumerate(zip(HOSTILE_NAMES, rows[1:]), start=1):
+        expected_name = openpyxl_reading(shown(name))
+        expected = ["%d. Vergleich" % number, expected_name] + MODIFIERS[:2] + [expected_name] + MODIFIERS[2:]
+        kinds = [str, str, int, int, str, int, int]
+        check.expect(list(row) == expected and [type(cell) for cell in row] == kinds,
+                     "openpyxl row %d: %r, expected %r" % (number, [str(c)[:40] for c in row],
+                                                           [str(c)[:40] for c in expected]))
+
+
+def check_character_codes(check, path):
+    """The workbook's names as a reader that decodes every character code
+    ("_x" four hexadecimal digits "_", as the file format has it and Excel
+    reads it) shows them, read from the file's own XML."""
+    main = "{http://schemas.openxmlformats.org/spreadsheetml/2006/main}"
+    with zipfile.ZipFile(path) as workbook:
+        strings = ElementTree.fromstring(workbook.read("xl/sharedStrings.xml"))
+        sheet = ElementTree.fromstring(workbook.read("xl/worksheets/sheet1.xml"))
+    texts = ["".join(t.text or "" for t in si.iter(main + "t")) for si in strings.findall(main + "si")]
+    decoded = [re.sub("_x([0-9A-Fa-f]{4})_", lambda code: chr(int(code.group(1), 16)), text) for text in texts]
+    names = {}
+    for cell in sheet.iter(main + "c"):
+        column, row = re.fullmatch("([A-Z]+)([0-9]+)", cell.get("r")).groups()
+        if column in ("B", "E") and int(row) > 1 and cell.get("t") == "s":
+            names[(int(row) - 1, column)] = decoded[int(cell.find(main + "v").text)]
+    for number, (name, _) in enumerate(HOSTILE_NAMES, start=1):
+        for column in ("B", "E"):
+            found = names.get((number, column))
+            check.expect(found == shown(name), "workbook decoded row %d column %s: %r, expected %r"
+                         % (number, column, (found or "")[:40], shown(name)[:40]))
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
@@ -238,6 +315,8 @@ def main():
             check.rows(label, readings[label], options is not None)
             if options is None and readings[label]:
                 check.workbook_look(document, readings[label], os.path.join(folder, name))
+        check_openpyxl(check, os.path.join(folder, "log.xlsx"))
+        check_character_codes(check, os.path.join(folder, "log.xlsx"))
         for label, rows in readings.items():
             print("== %s as Calc reads it" % label)
             for row in rows:

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A user session that ends in the three ways the log leaves the program:
-// the real window logs one comparison for each name read from NAMES (UTF-8,
-// each name ended by a NUL byte; both sides get the name), selects
-// everything and copies it, then saves as FOLDER/log.csv and as
+// the real window logs one comparison for each entry read from COMPARISONS
+// (a JSON list of objects: "name", which both sides get, and optionally
+// "values", the four texts pasted into the value boxes; without them the
+// boxes keep what they hold, first the values of Arbach against Dolch),
+// selects everything and copies it, then saves as FOLDER/log.csv and as
 // FOLDER/log.xlsx through the save dialog. It prints every message window
 // it answered, then the first log row as the window shows it, one
 // tab-separated line each, and writes the copied text to
@@ -19,6 +21,9 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolTip>
@@ -43,15 +48,20 @@ void Paste(QLineEdit *box, const QString &text)
     WindowDriver::CloseOpenPopup();
 }
 
-void LogComparisons(const WindowDriver &driver, const QList<QByteArray> &names)
+void LogComparisons(const WindowDriver &driver, const QJsonArray &comparisons)
 {
     constexpr int kArbach = 2;
     constexpr int kDolch = 15;
     driver.Choose("C1", kArbach);
     driver.Choose("C2", kDolch);
-    for (const QByteArray &name : names) {
-        Paste(driver.Control<QComboBox>("ComboBox1")->lineEdit(), QString::fromUtf8(name));
-        Paste(driver.Control<QComboBox>("ComboBox2")->lineEdit(), QString::fromUtf8(name));
+    const char *const valueBoxes[] = {"Edit1", "Edit2", "Edit3", "Edit4"};
+    for (const QJsonValue &comparison : comparisons) {
+        const QString name = comparison[QLatin1String("name")].toString();
+        Paste(driver.Control<QComboBox>("ComboBox1")->lineEdit(), name);
+        Paste(driver.Control<QComboBox>("ComboBox2")->lineEdit(), name);
+        const QJsonArray values = comparison[QLatin1String("values")].toArray();
+        for (qsizetype box = 0; box < values.size() && box < 4; ++box)
+            Paste(driver.Control<QLineEdit>(valueBoxes[box]), values[box].toString());
         driver.Click("Button1");
         driver.Click("Button2");
     }
@@ -101,14 +111,13 @@ int main(int argc, char *argv[])
     klingenmass::Application application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     if (argc != 3) {
-        std::fputs("Aufruf: Klingenmass.export_session NAMEN ORDNER\n", stderr);
+        std::fputs("Aufruf: Klingenmass.export_session VERGLEICHE ORDNER\n", stderr);
         return 2;
     }
-    QFile namesFile(QString::fromLocal8Bit(argv[1]));
-    if (!namesFile.open(QIODevice::ReadOnly))
+    QFile comparisonsFile(QString::fromLocal8Bit(argv[1]));
+    if (!comparisonsFile.open(QIODevice::ReadOnly))
         return 3;
-    QList<QByteArray> names = namesFile.readAll().split('\0');
-    names.removeLast();
+    const QJsonArray comparisons = QJsonDocument::fromJson(comparisonsFile.readAll()).array();
     const QString folder = QString::fromLocal8Bit(argv[2]);
 
     DropOffscreenPlatformNoise();
@@ -117,7 +126,7 @@ int main(int argc, char *argv[])
     if (!driver.Start())
         return 4;
     answerer.Take();
-    LogComparisons(driver, names);
+    LogComparisons(driver, comparisons);
 
     Press(driver, Qt::Key_A, true);
     Press(driver, Qt::Key_C, false);

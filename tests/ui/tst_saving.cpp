@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Saving the log: the save dialog's filter or the name's suffix chooses CSV
 // or workbook, and a save that cannot be completed or is killed halfway
-// leaves the old files whole; one that fails says why in the error box and
-// keeps the program and its log. The failing and killed sessions run in a
+// leaves the old files whole; one that fails says why in the error box, says
+// nothing on the console, and keeps the program and its log. The failing and killed sessions run in a
 // child process that starts with the signal handling every program gets by
 // default, as the program does when a user starts it.
 
@@ -12,6 +12,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QStorageInfo>
 #include <QTemporaryDir>
@@ -101,9 +104,9 @@ void SavingTest::initTestCase()
     qputenv("XDG_CONFIG_HOME", home_.filePath(QStringLiteral("config")).toLocal8Bit());
     QVERIFY(QDir(home_.path()).mkpath(QStringLiteral("Documents")));
     folder_ = home_.filePath(QStringLiteral("Listen"));
-    QFile names(home_.filePath(QStringLiteral("names")));
-    QVERIFY(names.open(QIODevice::WriteOnly));
-    names.write(kLongName.toUtf8() + '\0');
+    QFile comparisons(home_.filePath(QStringLiteral("comparisons")));
+    QVERIFY(comparisons.open(QIODevice::WriteOnly));
+    comparisons.write(QJsonDocument(QJsonArray{QJsonObject{{QStringLiteral("name"), kLongName}}}).toJson());
 }
 
 void SavingTest::cleanup()
@@ -212,12 +215,14 @@ void SavingTest::failedSavesKeepTheOldFilesAndTheLog()
         setrlimit(RLIMIT_FSIZE, &limit);
     });
     session.start(QStringLiteral(KLINGENMASS_EXPORT_SESSION),
-                  {home_.filePath(QStringLiteral("names")), folder_});
+                  {home_.filePath(QStringLiteral("comparisons")), folder_});
     QVERIFY(session.waitForFinished(300000));
     const QString output = QString::fromUtf8(session.readAllStandardOutput());
     QVERIFY2(session.exitStatus() == QProcess::NormalExit,
              qPrintable(QStringLiteral("the program was ended by signal %1").arg(session.exitCode())));
     QCOMPARE(session.exitCode(), 0);
+    // The error box is the only word about the failure: nothing on the console.
+    QCOMPARE(QString::fromUtf8(session.readAllStandardError()), QString());
 
     // Each save first asks whether to replace the old file, then fails. The
     // path stands between the isolates U+2068 and U+2069.
@@ -274,7 +279,7 @@ void SavingTest::killedSaveLeavesTheOldFileWhole()
                    QStringLiteral("/dev/null"), QStringLiteral("-e"),
                    QStringLiteral("trace=rename,renameat,renameat2"), QStringLiteral("-e"),
                    QStringLiteral("inject=") + injection, QStringLiteral(KLINGENMASS_EXPORT_SESSION),
-                   home_.filePath(QStringLiteral("names")), folder_});
+                   home_.filePath(QStringLiteral("comparisons")), folder_});
     QVERIFY(session.waitForFinished(300000));
     QVERIFY2(session.exitStatus() == QProcess::CrashExit || session.exitCode() == 128 + SIGKILL,
              qPrintable(QStringLiteral("the session was not killed (exit code %1)").arg(session.exitCode())));

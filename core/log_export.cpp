@@ -63,6 +63,11 @@ std::string LogText(const ComparisonLog &log, const LogRange &range, char separa
             text +=
                 QuotedField(FormulaSafeField(FieldText(log, static_cast<LogColumn>(column), row)), separator);
         }
+        for (int value = 0; range.Values && value < kLogValueCount; ++value) {
+            text += separator;
+            text += QuotedField(FormulaSafeField(ValueFieldText(log, static_cast<LogValue>(value), row)),
+                                separator);
+        }
         text += '\n';
     }
     return text;
@@ -70,7 +75,14 @@ std::string LogText(const ComparisonLog &log, const LogRange &range, char separa
 
 LogRange FilledRange(const ComparisonLog &log)
 {
-    return {0, log.LastWrittenRow(), LogColumn::Label, LogColumn::ParryModifier2};
+    return {0, log.LastWrittenRow(), LogColumn::Label, LogColumn::ParryModifier2, true};
+}
+
+std::string_view ValueFieldText(const ComparisonLog &log, LogValue value, std::int64_t row)
+{
+    if (row == 0)
+        return log.Active() ? ComparisonLog::ValueHeader(value) : std::string_view{};
+    return log.ValueText(value, row);
 }
 
 std::string CsvFile(const ComparisonLog &log)

@@ -16,12 +16,16 @@
 namespace klingenmass {
 
 // A rectangle of the log as the user numbers it: row 0 is the header,
-// column 0 holds the row labels.
+// column 0 holds the row labels. With Values, each row goes on with the four
+// values it was computed from, headed "Attackewert 1", "Paradewert 1",
+// "Attackewert 2" and "Paradewert 2", so a copy or a file of the whole log
+// records which values were used; the grid shows them only in a tooltip.
 struct LogRange {
     std::int64_t FirstRow = 0;
     std::int64_t LastRow = 0;
     LogColumn FirstColumn = LogColumn::Label;
     LogColumn LastColumn = LogColumn::ParryModifier2;
+    bool Values = false;
 };
 
 inline constexpr char kTabSeparator = '\t';
@@ -44,8 +48,13 @@ std::string FormulaSafeField(std::string_view text);
 // then quoted as above.
 std::string LogText(const ComparisonLog &log, const LogRange &range, char separator);
 
-// The header and every row up to the last one that holds a comparison.
+// The header and every row up to the last one that holds a comparison, with
+// the values.
 LogRange FilledRange(const ComparisonLog &log);
+
+// Row 0's header for a value, else the value text as the box held it; empty
+// for a row that holds no comparison.
+std::string_view ValueFieldText(const ComparisonLog &log, LogValue value, std::int64_t row);
 
 // The contents of a CSV file of the filled log: UTF-8 with a byte order mark,
 // without which spreadsheet programs take the text for a Windows code page.

@@ -3,6 +3,7 @@
 
 #include "comparison_log.h"
 #include "log_export.h"
+#include "modifier_rule.h"
 
 #include <xlsxwriter.h>
 
@@ -14,6 +15,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -51,6 +53,25 @@ std::size_t LongestLine(std::string_view text)
 std::string CellText(const ComparisonLog &log, LogColumn column, std::int64_t row)
 {
     return row == 0 ? std::string(log.HeaderText(column)) : log.CellText(column, row);
+}
+
+std::optional<std::int64_t> ModifierNumber(std::string_view text)
+{
+    std::int64_t number = 0;
+    const char *end = text.data() + text.size();
+    if (std::from_chars(text.data(), end, number).ptr != end)
+        return std::nullopt;
+    return number;
+}
+
+// A written row's values were read as numbers before it was written, so
+// they are numbers here too: " 12", "007" and "$C" are the number 12, 7, 12.
+std::optional<std::int64_t> ValueNumber(std::string_view text)
+{
+    const ValueReading reading = ReadValueText(text);
+    if (!reading.Valid)
+        return std::nullopt;
+    return reading.Value;
 }
 
 bool IsHexDigit(char c)
@@ -123,19 +144,19 @@ public:
         format_set_bold(bold_);
     }
 
-    bool Write(lxw_row_t row, LogColumn column, const std::string &text)
+    // A text, or with a number the number cell the text stands for.
+    bool Write(lxw_row_t row, std::size_t column, std::string_view text, std::optional<std::int64_t> number)
     {
         if (text.empty())
             return true;
-        const auto index = static_cast<std::size_t>(column);
-        widths_[index] = std::max(widths_[index], LongestLine(text));
-        const auto at = static_cast<lxw_col_t>(index);
+        const auto at = static_cast<lxw_col_t>(column);
         lxw_format *format = row == 0 ? bold_ : nullptr;
-        std::int64_t number = 0;
-        const char *end = text.data() + text.size();
-        if (row > 0 && IsModifierColumn(column) && std::from_chars(text.data(), end, number).ptr == end)
-            return worksheet_write_number(sheet_, row, at, static_cast<double>(number), format) ==
+        if (number) {
+            widths_[column] = std::max(widths_[column], FormatValueText(*number).size());
+            return worksheet_write_number(sheet_, row, at, static_cast<double>(*number), format) ==
                    LXW_NO_ERROR;
+        }
+        widths_[column] = std::max(widths_[column], LongestLine(text));
         return worksheet_write_string(sheet_, row, at, WorkbookText(text).c_str(), format) == LXW_NO_ERROR;
     }
 
@@ -153,7 +174,7 @@ public:
 private:
     lxw_worksheet *sheet_;
     lxw_format *bold_;
-    std::array<std::size_t, kLogColumnCount> widths_{};
+    std::array<std::size_t, kLogColumnCount + kLogValueCount> widths_{};
 };
 
 } // namespace
@@ -173,9 +194,18 @@ WorkbookResult WriteWorkbook(const ComparisonLog &log, const std::string &path,
     const LogRange range = FilledRange(log);
     bool filled = true;
     for (std::int64_t row = range.FirstRow; row <= range.LastRow && filled; ++row) {
+        const auto at = static_cast<lxw_row_t>(row);
         for (int column = 0; column < kLogColumnCount && filled; ++column) {
             const auto logColumn = static_cast<LogColumn>(column);
-            filled = sheet.Write(static_cast<lxw_row_t>(row), logColumn, CellText(log, logColumn, row));
+            const std::string text = CellText(log, logColumn, row);
+            const bool modifier = row > 0 && IsModifierColumn(logColumn);
+            filled = sheet.Write(at, static_cast<std::size_t>(column), text,
+                                 modifier ? ModifierNumber(text) : std::nullopt);
+        }
+        for (int value = 0; value < kLogValueCount && filled; ++value) {
+            const std::string_view text = ValueFieldText(log, static_cast<LogValue>(value), row);
+            filled = sheet.Write(at, static_cast<std::size_t>(kLogColumnCount + value), text,
+                                 row > 0 ? ValueNumber(text) : std::nullopt);
         }
     }
     sheet.FitColumns();

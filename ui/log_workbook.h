@@ -12,7 +12,8 @@ enum class WorkbookResult { Written, NotCreated, NotWritten };
 // The filled log as an Excel workbook at path, replacing whatever is there.
 // Unlike a text file, the workbook says what each cell is: the header, the
 // labels and the names are text, taken as they are ("007" stays "007", a name
-// starting with "=" stays a name), and the modifiers are numbers. The header
+// starting with "=" stays a name); the modifiers, and after them the four
+// values each row was computed from, are numbers. The header
 // row is bold and stays in place while the rows scroll, and each column is
 // as wide as its longest line needs. The library keeps its own scratch files
 // in scratchFolder.

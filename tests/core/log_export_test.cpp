@@ -106,10 +106,11 @@ TEST(CsvFile, headerAndRowsUpToTheLastComparisonAfterAByteOrderMark)
 {
     const ComparisonLog log = LogWithTwoComparisons("Alrik; \"der Große\"");
     EXPECT_EQ(CsvFile(log), "\xEF\xBB\xBF"
-                            ";Waffe 1;AT-Mod.;PA-Mod.;Waffe 2;AT-Mod.;PA-Mod.\n"
-                            "1. Vergleich;\"Alrik; \"\"der Große\"\"\";0;0;Dolch;5;6\n"
-                            "2. Vergleich;;;;;;\n"
-                            "3. Vergleich;Wählen sie eine Waffe;0;2;Ork;0;3\n");
+                            ";Waffe 1;AT-Mod.;PA-Mod.;Waffe 2;AT-Mod.;PA-Mod.;"
+                            "Attackewert 1;Paradewert 1;Attackewert 2;Paradewert 2\n"
+                            "1. Vergleich;\"Alrik; \"\"der Große\"\"\";0;0;Dolch;5;6;7;7;2;1\n"
+                            "2. Vergleich;;;;;;;;;;\n"
+                            "3. Vergleich;Wählen sie eine Waffe;0;2;Ork;0;3;12;3;5;9\n");
 }
 
 // A name that would start a formula is protected, then quoted for its
@@ -120,9 +121,48 @@ TEST(CsvFile, namesNeverStartFormulas)
     log.Activate();
     log.Compute({"12", "3", "5", "9", "=HYPERLINK(\"http://x\";\"y\")", "Arbach", "-3", "Dolch"});
     EXPECT_EQ(CsvFile(log), "\xEF\xBB\xBF"
-                            ";Waffe 1;AT-Mod.;PA-Mod.;Waffe 2;AT-Mod.;PA-Mod.\n"
-                            "1. Vergleich;\"'=HYPERLINK(\"\"http://x\"\";\"\"y\"\")\";0;2;-3;0;3\n");
+                            ";Waffe 1;AT-Mod.;PA-Mod.;Waffe 2;AT-Mod.;PA-Mod.;"
+                            "Attackewert 1;Paradewert 1;Attackewert 2;Paradewert 2\n"
+                            "1. Vergleich;\"'=HYPERLINK(\"\"http://x\"\";\"\"y\"\")\";0;2;-3;0;3;12;3;5;9\n");
 }
+
+struct ValueFieldCase {
+    const char *name;
+    std::string typed;
+    std::string field;
+    friend void PrintTo(const ValueFieldCase &c, std::ostream *out) { *out << c.name; }
+};
+
+class ValueFieldTest : public testing::TestWithParam<ValueFieldCase> {};
+
+// The whole log's copy ends each row with the four value texts as the boxes
+// held them, made formula-safe like every other field.
+TEST_P(ValueFieldTest, wholeLogEndsEachRowWithTheValuesAsTyped)
+{
+    ComparisonLog log;
+    log.Activate();
+    const std::string &typed = GetParam().typed;
+    log.Compute({"10", typed, "9", "11", "Alrik", "Arbach", "Ork", "Dolch"});
+    const std::string text = LogText(log, FilledRange(log), '\t');
+    EXPECT_EQ(text.substr(0, text.find('\n') + 1),
+              "\tWaffe 1\tAT-Mod.\tPA-Mod.\tWaffe 2\tAT-Mod.\tPA-Mod.\t"
+              "Attackewert 1\tParadewert 1\tAttackewert 2\tParadewert 2\n");
+    // The row's fields after the second name and its two modifiers.
+    const std::string row = text.substr(text.find('\n') + 1);
+    std::size_t values = row.find("\tOrk\t");
+    for (int skipped = 0; skipped < 3; ++skipped)
+        values = row.find('\t', values + 1);
+    EXPECT_EQ(row.substr(values), "\t10\t" + GetParam().field + "\t9\t11\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, ValueFieldTest,
+                         testing::Values(ValueFieldCase{"plain", "12", "12"},
+                                         ValueFieldCase{"leading blanks", "  12", "  12"},
+                                         ValueFieldCase{"leading zeros", "007", "007"},
+                                         ValueFieldCase{"hexadecimal", "$C", "$C"},
+                                         ValueFieldCase{"plus sign starts a formula", "+5", "'+5"},
+                                         ValueFieldCase{"negative whole number", "-3", "-3"}),
+                         CaseName());
 
 // Both front ends copy and save what the log shows: a hidden control in a
 // name arrives as the character that stands for it, in the copy and the file.
@@ -134,15 +174,17 @@ TEST(LogText, hiddenControlsInNamesArriveAsTheyAreShown)
     EXPECT_EQ(log.CellText(LogColumn::Name1, 1), "vor␀nach");
     EXPECT_EQ(LogText(log, {1, 1, LogColumn::Name1, LogColumn::Name2}, '\t'), "vor␀nach\t0\t0\t␛=1␡\n");
     EXPECT_EQ(CsvFile(log), "\xEF\xBB\xBF"
-                            ";Waffe 1;AT-Mod.;PA-Mod.;Waffe 2;AT-Mod.;PA-Mod.\n"
-                            "1. Vergleich;vor␀nach;0;0;␛=1␡;5;6\n");
+                            ";Waffe 1;AT-Mod.;PA-Mod.;Waffe 2;AT-Mod.;PA-Mod.;"
+                            "Attackewert 1;Paradewert 1;Attackewert 2;Paradewert 2\n"
+                            "1. Vergleich;vor␀nach;0;0;␛=1␡;5;6;7;7;2;1\n");
 }
 
 TEST(CsvFile, headerAloneWhileNothingIsLogged)
 {
     ComparisonLog log;
     log.Activate();
-    EXPECT_EQ(CsvFile(log), "\xEF\xBB\xBF;Waffe 1;AT-Mod.;PA-Mod.;Waffe 2;AT-Mod.;PA-Mod.\n");
+    EXPECT_EQ(CsvFile(log), "\xEF\xBB\xBF;Waffe 1;AT-Mod.;PA-Mod.;Waffe 2;AT-Mod.;PA-Mod.;"
+                            "Attackewert 1;Paradewert 1;Attackewert 2;Paradewert 2\n");
 }
 
 } // namespace

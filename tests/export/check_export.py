@@ -3,7 +3,8 @@
 """Opens what the log exports in LibreOffice Calc, as a user would.
 
 Runs a session of the real window that logs one comparison per hostile name
-below (both sides get the name) and copies and saves the log, then lets
+below (both sides get the name), with value texts pasted into the four value
+boxes from a table of its own, and copies and saves the log, then lets
 LibreOffice Calc (headless) load the copied text, the CSV file and the
 workbook, with the settings that make a spreadsheet most eager: German
 language, formulas evaluated, special numbers detected, and tab and semicolon
@@ -61,10 +62,20 @@ HOSTILE_NAMES = [
     ("_x005F_", False),
 ]
 FORMULA_STARTS = "=+-@\t\r"
-HEADER = ["", "Waffe 1", "AT-Mod.", "PA-Mod.", "Waffe 2", "AT-Mod.", "PA-Mod."]
-# Arbach against Dolch, both sides' modifiers by the rule: weapon 1's attack 7
-# meets parry 1, weapon 2's attack 2 meets parry 7.
-MODIFIERS = [0, 0, 5, 6]
+# The grid's seven columns, then the four values each row was computed from.
+HEADER = ["", "Waffe 1", "AT-Mod.", "PA-Mod.", "Waffe 2", "AT-Mod.", "PA-Mod.",
+          "Attackewert 1", "Paradewert 1", "Attackewert 2", "Paradewert 2"]
+COLUMNS = len(HEADER)
+# What the boxes hold at each "Berechne", taken in turn: Arbach against Dolch
+# as the lists fill them in, values typed by hand, and the other ways to write
+# a valid value: blanks before it, leading zeros, "$" and hexadecimal digits,
+# a sign, the largest value.
+VALUE_TEXTS = [
+    ["7", "7", "2", "1"],
+    ["12", "10", "9", "11"],
+    ["  12", "007", "$C", "-3"],
+    ["+5", "2147483647", "$FFFFFFFF", "0"],
+]
 # Calc's filter options: separators, quote, UTF-8, first line, no column
 # formats, German, quoted fields not forced to text, special numbers
 # detected, three export-only options, formulas evaluated.
@@ -92,7 +103,8 @@ def q(name):
 def run_session(program, folder):
     comparisons_file = os.path.join(folder, "comparisons.json")
     with open(comparisons_file, "w", encoding="utf-8") as comparisons:
-        json.dump([{"name": name} for name, _ in HOSTILE_NAMES], comparisons)
+        json.dump([{"name": name, "values": values_of(number)}
+                   for number, (name, _) in enumerate(HOSTILE_NAMES, start=1)], comparisons)
     env = dict(os.environ, HOME=folder, XDG_CONFIG_HOME=os.path.join(folder, "config"))
     session = subprocess.run([program, comparisons_file, folder], env=env, capture_output=True, timeout=600)
     output = session.stdout.decode("utf-8", "replace")
@@ -158,6 +170,31 @@ def rows_of(document):
     return rows
 
 
+def values_of(row):
+    return VALUE_TEXTS[(row - 1) % len(VALUE_TEXTS)]
+
+
+def value(text):
+    """A value text as the program reads it: blanks before it passed over,
+    then an optional sign and decimal digits, or "$" and hexadecimal digits
+    read as a 32-bit two's complement number."""
+    text = text.lstrip(" ")
+    if text.startswith("$"):
+        number = int(text[1:], 16)
+        return number - (1 << 32) if number >= 1 << 31 else number
+    return int(text)
+
+
+def modifiers(row):
+    """AT-Mod. and PA-Mod. of weapon 1, then of weapon 2: each attack meets
+    the other weapon's parry, and whichever of the two is lower earns its own
+    weapon the whole gap (an attack short of the parry an attack modifier, a
+    parry short of the attack a parry modifier)."""
+    attack1, parry1, attack2, parry2 = (value(text) for text in values_of(row))
+    return [max(parry2 - attack1, 0), max(attack2 - parry1, 0),
+            max(parry1 - attack2, 0), max(attack1 - parry2, 0)]
+
+
 def shown(name):
     """The name as the log shows it: a control character other than the tab
     and the line breaks is shown as its picture, U+2400 and on for U+0000 to
@@ -208,12 +245,13 @@ class Check:
             for column, cell in enumerate(row):
                 where = "%s row %d column %d (%r)" % (label, number, column, cell)
                 self.expect(cell.formula is None and not cell.link, where + ": a formula")
-            self.expect(len(row) == 7, "%s row %d: %d cells, expected 7" % (label, number, len(row)))
+            self.expect(len(row) == COLUMNS,
+                        "%s row %d: %d cells, expected %d" % (label, number, len(row), COLUMNS))
         if not rows:
             return
         self.expect([c.text for c in rows[0]] == HEADER, "%s header: %r" % (label, rows[0]))
         for number, ((name, guessable), row) in enumerate(zip(HOSTILE_NAMES, rows[1:]), start=1):
-            if len(row) != 7:
+            if len(row) != COLUMNS:
                 continue
             where = "%s row %d" % (label, number)
             self.expect(row[0].type == "string" and row[0].text == "%d. Vergleich" % number,
@@ -224,10 +262,18 @@ class Check:
                 guessed = text_file and guessable and cell.type != "string"
                 self.expect(guessed or (cell.type == "string" and cell.text == expected),
                             "%s column %d: %r, expected the text %r" % (where, column, cell, expected[:40]))
-            for column, modifier in zip((2, 3, 5, 6), MODIFIERS):
+            for column, modifier in zip((2, 3, 5, 6), modifiers(number)):
                 cell = row[column]
                 self.expect(cell.type == "float" and float(cell.value) == modifier,
                             "%s column %d: %r, expected the number %d" % (where, column, cell, modifier))
+            # A plain text file lets the spreadsheet guess: a value is the
+            # number it stands for or the text as typed, protected like a name.
+            for column, text in enumerate(values_of(number), start=7):
+                cell = row[column]
+                number_cell = cell.type == "float" and float(cell.value) == value(text)
+                text_cell = text_file and cell.type == "string" and cell.text == csv_reading(text)
+                self.expect(number_cell or text_cell, "%s column %d: %r, expected the number %d%s" % (
+                    where, column, cell, value(text), " or the text %r" % csv_reading(text) if text_file else ""))
 
     def workbook_look(self, document, rows, path):
         styles = {}
@@ -244,7 +290,7 @@ class Check:
             width = properties.get(q("style:column-width"))
             centimetres = float(width[:-2]) * (2.54 if width.endswith("in") else 1)
             widths += [centimetres] * int(column.get(q("table:number-columns-repeated"), "1"))
-        for column in range(7):
+        for column in range(COLUMNS):
             longest = max(max(len(line) for line in row[column].text.split("\n")) for row in rows)
             needed = min(longest, WIDEST_COLUMN_CHARACTERS) * CM_PER_CHARACTER
             self.expect(widths[column] >= needed, "workbook column %d is %.2f cm wide, its longest line "
@@ -272,8 +318,10 @@ def check_openpyxl(check, path):
     check.expect(list(rows[0]) == [None] + HEADER[1:], "openpyxl header: %r" % (rows[0],))
     for number, ((name, _), row) in enumerate(zip(HOSTILE_NAMES, rows[1:]), start=1):
         expected_name = openpyxl_reading(shown(name))
-        expected = ["%d. Vergleich" % number, expected_name] + MODIFIERS[:2] + [expected_name] + MODIFIERS[2:]
-        kinds = [str, str, int, int, str, int, int]
+        numbers = modifiers(number)
+        expected = (["%d. Vergleich" % number, expected_name] + numbers[:2] + [expected_name] + numbers[2:]
+                    + [value(text) for text in values_of(number)])
+        kinds = [str, str, int, int, str, int, int, int, int, int, int]
         check.expect(list(row) == expected and [type(cell) for cell in row] == kinds,
                      "openpyxl row %d: %r, expected %r" % (number, [str(c)[:40] for c in row],
                                                            [str(c)[:40] for c in expected]))

@@ -18,6 +18,8 @@ const std::array<QString, ExpectedWindow::kLogColumns> kHeader{QString(),
                                                                QStringLiteral("Waffe 2"),
                                                                QStringLiteral("AT-Mod."),
                                                                QStringLiteral("PA-Mod.")};
+const QStringList kValueHeader{QStringLiteral("Attackewert 1"), QStringLiteral("Paradewert 1"),
+                               QStringLiteral("Attackewert 2"), QStringLiteral("Paradewert 2")};
 
 // A box's text as a value: blanks, then a signed decimal up to 2147483647 or
 // "$" and at most 32 bits of hexadecimal (two's complement), then nothing.
@@ -246,6 +248,7 @@ std::optional<ExpectedBox> ExpectedWindow::Compute()
     rows_[row_] = {QString(), SideName(names_[0], kPlayer, lists_[0].text),   attack1,
                    parry1,    SideName(names_[1], kOpponent, lists_[1].text), attack2,
                    parry2};
+    computedFrom_[row_] = values_;
     writtenRow_ = row_;
     return std::nullopt;
 }
@@ -309,6 +312,8 @@ void ExpectedWindow::Copy(const LogSelection &selection)
         QStringList fields;
         for (int column = firstColumn; column <= lastColumn; ++column)
             fields << Field(LogText(column, row), QLatin1Char('\t'));
+        if (selection.start == LogSelection::Start::Everything)
+            fields << ValueFields(row, QLatin1Char('\t'));
         text += fields.join(QLatin1Char('\t')) + QLatin1Char('\n');
     }
     clipboard_ = text;
@@ -323,8 +328,20 @@ QByteArray ExpectedWindow::SavedFile() const
         QStringList fields;
         for (int column = 0; column < kLogColumns; ++column)
             fields << Field(LogText(column, row), QLatin1Char(';'));
+        fields << ValueFields(row, QLatin1Char(';'));
         text += fields.join(QLatin1Char(';')) + QLatin1Char('\n');
     }
     // Spreadsheet programs read UTF-8 only behind a byte order mark.
     return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+// A copy of everything and a saved file end each row with what it was computed from.
+QStringList ExpectedWindow::ValueFields(int row, QChar separator) const
+{
+    QStringList fields;
+    for (int value = 0; value < 4; ++value) {
+        const QString text = row == 0 ? kValueHeader[value] : computedFrom_.value(row)[Index(value)];
+        fields << Field(text, separator);
+    }
+    return fields;
 }

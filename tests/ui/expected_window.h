@@ -8,6 +8,7 @@
 // list fills the value boxes. It knows nothing of the window's code.
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QMessageBox>
 #include <QString>
@@ -120,6 +121,8 @@ public:
     void SetClipboard(const QString &text) { clipboard_ = text; }
     void Copy(const LogSelection &selection);
     QByteArray SavedFile() const;
+    // The header of the four values or the texts a row was computed from, as fields.
+    QStringList ValueFields(int row, QChar separator) const;
     // Closing asks first while a row was written after the last save.
     void Saved() { savedThrough_ = LastRowWithData(); }
     bool Unsaved() const { return LastRowWithData() > savedThrough_; }
@@ -145,6 +148,8 @@ private:
     bool armed_ = true;
     std::optional<int> writtenRow_;
     QList<std::array<QString, kLogColumns>> rows_;
+    // The value boxes' texts each written row was computed from.
+    QHash<int, std::array<QString, 4>> computedFrom_;
     QString clipboard_;
     int savedThrough_ = 0;
 };

@@ -247,11 +247,13 @@ void DesktopFeaturesTest::copiesTheSelectedRectangle_data()
                                 << "Arbach\t0\t0\nArbach\t0\t0\n";
     QTest::newRow("whole row brings its label") << "row"
                                                 << "2. Vergleich\tArbach\t0\t0\tDolch\t5\t6\n";
-    QTest::newRow("everything brings headers and labels up to the last comparison")
+    // Arbach's values are 7 and 7, Dolch's 2 and 1.
+    QTest::newRow("everything brings headers, labels and values up to the last comparison")
         << "all"
-        << "\tWaffe 1\tAT-Mod.\tPA-Mod.\tWaffe 2\tAT-Mod.\tPA-Mod.\n"
-           "1. Vergleich\tArbach\t0\t0\tDolch\t5\t6\n"
-           "2. Vergleich\tArbach\t0\t0\tDolch\t5\t6\n";
+        << "\tWaffe 1\tAT-Mod.\tPA-Mod.\tWaffe 2\tAT-Mod.\tPA-Mod.\t"
+           "Attackewert 1\tParadewert 1\tAttackewert 2\tParadewert 2\n"
+           "1. Vergleich\tArbach\t0\t0\tDolch\t5\t6\t7\t7\t2\t1\n"
+           "2. Vergleich\tArbach\t0\t0\tDolch\t5\t6\t7\t7\t2\t1\n";
 }
 
 void DesktopFeaturesTest::copiesTheSelectedRectangle()

@@ -307,10 +307,14 @@ void LogViewTest::copiesQuoteAwkwardNames_data()
         << "drag" << quoted + QStringLiteral("\t0\t0\tDolch\t5\t6\nArbach\t0\t0\tDolch\t5\t6\n");
     QTest::newRow("column header") << "column"
                                    << QStringLiteral("Waffe 1\n") + quoted + QStringLiteral("\nArbach\n");
-    QTest::newRow("corner")
-        << "corner"
-        << QStringLiteral("\tWaffe 1\tAT-Mod.\tPA-Mod.\tWaffe 2\tAT-Mod.\tPA-Mod.\n1. Vergleich\t") + quoted +
-               QStringLiteral("\t0\t0\tDolch\t5\t6\n2. Vergleich\tArbach\t0\t0\tDolch\t5\t6\n");
+    // Everything brings the values too: Arbach's 7 and 7, Dolch's 2 and 1.
+    QTest::newRow("corner") << "corner"
+                            << QStringLiteral("\tWaffe 1\tAT-Mod.\tPA-Mod.\tWaffe 2\tAT-Mod.\tPA-Mod.\t"
+                                              "Attackewert 1\tParadewert 1\tAttackewert 2\tParadewert 2\n"
+                                              "1. Vergleich\t") +
+                                   quoted +
+                                   QStringLiteral("\t0\t0\tDolch\t5\t6\t7\t7\t2\t1\n"
+                                                  "2. Vergleich\tArbach\t0\t0\tDolch\t5\t6\t7\t7\t2\t1\n");
 }
 
 void LogViewTest::copiesQuoteAwkwardNames()
@@ -382,7 +386,7 @@ void LogViewTest::selectingAllTakesInTheRowsTheLogGrowsBy_data()
 
 // Everything is selected, comparisons go on, the user tabs back into the log
 // and presses Ctrl+C: the copy is the header and every row written so far,
-// each with its label.
+// each with its label and the values it was computed from.
 void LogViewTest::selectingAllTakesInTheRowsTheLogGrowsBy()
 {
     QFETCH(QString, how);
@@ -407,9 +411,11 @@ void LogViewTest::selectingAllTakesInTheRowsTheLogGrowsBy()
     QTRY_VERIFY(view->hasFocus());
     QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
 
-    QString expected = QStringLiteral("\tWaffe 1\tAT-Mod.\tPA-Mod.\tWaffe 2\tAT-Mod.\tPA-Mod.\n");
+    QString expected = QStringLiteral("\tWaffe 1\tAT-Mod.\tPA-Mod.\tWaffe 2\tAT-Mod.\tPA-Mod.\t"
+                                      "Attackewert 1\tParadewert 1\tAttackewert 2\tParadewert 2\n");
     for (int row = 1; row <= before + after; ++row)
-        expected += QString::number(row) + QStringLiteral(". Vergleich\tArbach\t0\t0\tDolch\t5\t6\n");
+        expected +=
+            QString::number(row) + QStringLiteral(". Vergleich\tArbach\t0\t0\tDolch\t5\t6\t7\t7\t2\t1\n");
     QCOMPARE(QGuiApplication::clipboard()->text(), expected);
 }
 
@@ -489,12 +495,13 @@ void LogViewTest::savesTheLogAsCsv()
         QVERIFY2(asked[0].text.contains(QStringLiteral("überschrieben")), qPrintable(asked[0].text));
 
     const QByteArray expected = QByteArrayLiteral("\xEF\xBB\xBF") +
-                                QStringLiteral(";Waffe 1;AT-Mod.;PA-Mod.;Waffe 2;AT-Mod.;PA-Mod.\n"
+                                QStringLiteral(";Waffe 1;AT-Mod.;PA-Mod.;Waffe 2;AT-Mod.;PA-Mod.;"
+                                               "Attackewert 1;Paradewert 1;Attackewert 2;Paradewert 2\n"
                                                "1. Vergleich;\"Alrik\t\"\"der Große\"\";\nvon Thorwal\";0;0;"
-                                               "Dolch;5;6\n"
-                                               "2. Vergleich;;;;;;\n"
+                                               "Dolch;5;6;7;7;2;1\n"
+                                               "2. Vergleich;;;;;;;;;;\n"
                                                "3. Vergleich;\"Alrik\t\"\"der Große\"\";\nvon Thorwal\";0;0;"
-                                               "Dolch;5;6\n")
+                                               "Dolch;5;6;7;7;2;1\n")
                                     .toUtf8();
     QCOMPARE(Contents(path), expected);
     QVERIFY(driver_.Window()->isVisible());

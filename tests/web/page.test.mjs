@@ -284,23 +284,28 @@ for (const [size, viewport] of Object.entries(viewports)) {
             await setText(tab, "#ComboBox2", 'Ork; "Grimm"');
             await click(tab, "#Button1");
             await click(tab, "#copy");
-            // A name that would start a formula in a spreadsheet carries an apostrophe.
+            // A name that would start a formula in a spreadsheet carries an
+            // apostrophe; each row ends with the values it was computed from,
+            // Arbach's 7 and 7 and Dolch's 2 and 1.
             assert.equal(await tab.evaluate(() => navigator.clipboard.readText()),
-                "\tWaffe 1\tAT-Mod.\tPA-Mod.\tWaffe 2\tAT-Mod.\tPA-Mod.\n" +
-                '1. Vergleich\t\'=1+1\t0\t0\t"Ork; ""Grimm"""\t5\t6\n');
+                "\tWaffe 1\tAT-Mod.\tPA-Mod.\tWaffe 2\tAT-Mod.\tPA-Mod.\t" +
+                "Attackewert 1\tParadewert 1\tAttackewert 2\tParadewert 2\n" +
+                '1. Vergleich\t\'=1+1\t0\t0\t"Ork; ""Grimm"""\t5\t6\t7\t7\t2\t1\n');
             await tab.evaluate(() => navigator.clipboard.writeText(""));
             await tab.focus("#SG1");
             await tab.keyboard.down("Control");
             await tab.keyboard.press("KeyC");
             await tab.keyboard.up("Control");
-            assert.match(await tab.evaluate(() => navigator.clipboard.readText()), /^\tWaffe 1\t[^]*\t5\t6\n$/);
+            assert.match(await tab.evaluate(() => navigator.clipboard.readText()),
+                /^\tWaffe 1\t[^]*\tParadewert 2\n[^]*\t5\t6\t7\t7\t2\t1\n$/);
             await click(tab, "#save");
             let files = [];
             while (!files.includes("klingenmass.csv"))
                 files = await new Promise((done) => setTimeout(() => done(readdirSync(downloads)), 50));
             assert.deepEqual(readFileSync(join(downloads, "klingenmass.csv")),
-                Buffer.from("\uFEFF;Waffe 1;AT-Mod.;PA-Mod.;Waffe 2;AT-Mod.;PA-Mod.\n" +
-                    '1. Vergleich;\'=1+1;0;0;"Ork; ""Grimm""";5;6\n', "utf8"));
+                Buffer.from("\uFEFF;Waffe 1;AT-Mod.;PA-Mod.;Waffe 2;AT-Mod.;PA-Mod.;" +
+                    "Attackewert 1;Paradewert 1;Attackewert 2;Paradewert 2\n" +
+                    '1. Vergleich;\'=1+1;0;0;"Ork; ""Grimm""";5;6;7;7;2;1\n', "utf8"));
             rmSync(downloads, { recursive: true, force: true });
             await finish(tab);
         });

@@ -11,20 +11,11 @@ constexpr unsigned char kDelete = 0x7F;
 // UTF-8 writes U+0080 to U+009F as this lead byte and a second byte in 0x80 to 0x9F.
 constexpr unsigned char kC1Lead = 0xC2;
 constexpr unsigned char kC1Last = 0x9F;
-// U+2400 in UTF-8 is E2 90 80; the pictures of U+0000 to U+003F differ in the last byte only.
-constexpr char kPictureLead[] = "\xE2\x90";
-constexpr unsigned char kPictureBase = 0x80;
-constexpr unsigned char kDeletePicture = 0xA1;
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-
-bool KeptControl(unsigned char byte)
-{
-    return byte == '\t' || byte == '\n' || byte == '\r';
-}
 
 bool HiddenControl(unsigned char byte)
 {
-    return (byte < 0x20 && !KeptControl(byte)) || byte == kDelete;
+    return (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') || byte == kDelete;
 }
 
 bool StartsC1Control(std::string_view text, std::size_t at)
@@ -34,7 +25,7 @@ bool StartsC1Control(std::string_view text, std::size_t at)
            static_cast<unsigned char>(text[at + 1]) <= kC1Last;
 }
 
-bool HoldsHiddenControls(std::string_view text)
+bool MayHoldHiddenControls(std::string_view text)
 {
     return std::any_of(text.begin(), text.end(), [](char c) {
         const auto byte = static_cast<unsigned char>(c);
@@ -46,15 +37,13 @@ bool HoldsHiddenControls(std::string_view text)
 
 std::string VisibleName(std::string_view typed)
 {
-    if (!HoldsHiddenControls(typed))
+    if (!MayHoldHiddenControls(typed))
         return std::string(typed);
     std::string shown;
     shown.reserve(typed.size() + typed.size() / 2);
     for (std::size_t at = 0; at < typed.size(); ++at) {
-        const auto byte = static_cast<unsigned char>(typed[at]);
-        if (HiddenControl(byte)) {
-            shown += kPictureLead;
-            shown += static_cast<char>(byte == kDelete ? kDeletePicture : kPictureBase + byte);
+        if (HiddenControl(static_cast<unsigned char>(typed[at]))) {
+            shown += kReplacement;
         } else if (StartsC1Control(typed, at)) {
             shown += kReplacement;
             ++at;

@@ -20,8 +20,8 @@
 // - "Berechne" on an armed row disarms it, then reads the four boxes in order
 //   and stops at the first invalid one; only when all four are valid is the
 //   row written, with the weapon's name wherever the name box still shows its
-//   default and every hidden control character in a name shown as a visible
-//   one, and it keeps the four value texts exactly as typed; on a row that is
+//   default and every hidden control character in a name shown as U+FFFD,
+//   and it keeps the four value texts exactly as typed; on a row that is
 //   not armed it only reminds;
 // - "Neuer Vergleich" arms the next row;
 // - rows 1 to 99, and every row reached beyond them, carry "n. Vergleich".

@@ -83,7 +83,7 @@ bool IsLowSurrogate(char16_t unit)
     return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
-// Every character the shown names put in lies between U+0800 and U+FFFF.
+// The replacement character, like every character from U+0800 to U+FFFF.
 std::string ThreeByteUtf8(char32_t character)
 {
     return {static_cast<char>(0xE0 | (character >> 12)), static_cast<char>(0x80 | ((character >> 6) & 0x3F)),
@@ -151,18 +151,12 @@ std::string ExpectedShownName(std::string_view typed)
         const unsigned code = static_cast<unsigned char>(typed[at]);
         const bool c1 = code == 0xC2 && at + 1 < typed.size() &&
                         (static_cast<unsigned char>(typed[at + 1]) & 0xE0) == 0x80;
-        if (c1) {
+        const bool c0 = (code < 0x20 && code != '\t' && code != '\n' && code != '\r') || code == 0x7F;
+        if (c1 || c0)
             shown += ThreeByteUtf8(0xFFFD);
-            at += 2;
-            continue;
-        }
-        if (code < 0x20 && code != '\t' && code != '\n' && code != '\r')
-            shown += ThreeByteUtf8(0x2400 + code);
-        else if (code == 0x7F)
-            shown += ThreeByteUtf8(0x2421);
         else
             shown += typed[at];
-        ++at;
+        at += c1 ? 2 : 1;
     }
     return shown;
 }

@@ -37,9 +37,8 @@ std::string ExpectedConversionMessage(std::string_view text);
 std::u16string AfterUtf8RoundTrip(std::u16string_view text);
 
 // A name as the log shows it: every control character but the tab, the line
-// feed and the carriage return becomes a visible one, U+0000 to U+001F the
-// character 0x2400 places above it, U+007F U+2421, and U+0080 to U+009F
-// U+FFFD. Any other byte stays, whether or not it is valid UTF-8.
+// feed and the carriage return becomes U+FFFD: U+0000 to U+001F, U+007F and
+// U+0080 to U+009F. Any other byte stays, whether or not it is valid UTF-8.
 std::string ExpectedShownName(std::string_view typed);
 
 // Decimal, "-" before negatives, nothing else.

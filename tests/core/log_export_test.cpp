@@ -165,18 +165,18 @@ INSTANTIATE_TEST_SUITE_P(Values, ValueFieldTest,
                          CaseName());
 
 // Both front ends copy and save what the log shows: a hidden control in a
-// name arrives as the character that stands for it, in the copy and the file.
+// name arrives as the replacement character, in the copy and the file.
 TEST(LogText, hiddenControlsInNamesArriveAsTheyAreShown)
 {
     ComparisonLog log;
     log.Activate();
     log.Compute({"7", "7", "2", "1", std::string_view("vor\0nach", 8), "Arbach", "\x1b=1\x7f", "Dolch"});
-    EXPECT_EQ(log.CellText(LogColumn::Name1, 1), "vor␀nach");
-    EXPECT_EQ(LogText(log, {1, 1, LogColumn::Name1, LogColumn::Name2}, '\t'), "vor␀nach\t0\t0\t␛=1␡\n");
+    EXPECT_EQ(log.CellText(LogColumn::Name1, 1), "vor�nach");
+    EXPECT_EQ(LogText(log, {1, 1, LogColumn::Name1, LogColumn::Name2}, '\t'), "vor�nach\t0\t0\t�=1�\n");
     EXPECT_EQ(CsvFile(log), "\xEF\xBB\xBF"
                             ";Waffe 1;AT-Mod.;PA-Mod.;Waffe 2;AT-Mod.;PA-Mod.;"
                             "Attackewert 1;Paradewert 1;Attackewert 2;Paradewert 2\n"
-                            "1. Vergleich;vor␀nach;0;0;␛=1␡;5;6;7;7;2;1\n");
+                            "1. Vergleich;vor�nach;0;0;�=1�;5;6;7;7;2;1\n");
 }
 
 TEST(CsvFile, headerAloneWhileNothingIsLogged)

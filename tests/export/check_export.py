@@ -196,20 +196,10 @@ def modifiers(row):
 
 
 def shown(name):
-    """The name as the log shows it: a control character other than the tab
-    and the line breaks is shown as its picture, U+2400 and on for U+0000 to
-    U+001F and U+2421 for delete, or as U+FFFD for U+0080 to U+009F, which
-    have none."""
-    def visible(character):
-        code = ord(character)
-        if code < 0x20 and character not in "\t\n\r":
-            return chr(0x2400 + code)
-        if code == 0x7F:
-            return "\u2421"
-        if 0x80 <= code <= 0x9F:
-            return "\ufffd"
-        return character
-    return "".join(visible(character) for character in name)
+    """The name as the log shows it: every control character other than the
+    tab and the line breaks, U+0000 to U+001F, U+007F and U+0080 to U+009F,
+    as the replacement character U+FFFD."""
+    return re.sub("[\x00-\x08\x0b\x0c\x0e-\x1f\x7f-\x9f]", "\ufffd", name)
 
 
 def csv_reading(name):

@@ -228,7 +228,7 @@ void HostileInputTest::AddUnusualTexts()
 {
     QTest::addColumn<QString>("text");
     // How the log shows the text as a name: a control character other than
-    // the tab and the line breaks as the visible character that stands for it.
+    // the tab and the line breaks as the replacement character U+FFFD.
     QTest::addColumn<QString>("shown");
     QTest::newRow("emoji") << QStringLiteral("Zwerg 🧔🏽‍♂️⚔️ 12")
                            << QStringLiteral("Zwerg 🧔🏽‍♂️⚔️ 12");
@@ -239,9 +239,9 @@ void HostileInputTest::AddUnusualTexts()
     QTest::newRow("full width digits") << QStringLiteral("１２") << QStringLiteral("１２");
     QTest::newRow("tab") << QStringLiteral("\t12") << QStringLiteral("\t12");
     QTest::newRow("line breaks") << QStringLiteral("12\r\n13\n") << QStringLiteral("12\r\n13\n");
-    QTest::newRow("bell and escape") << QStringLiteral("1\a2\x1b[31m") << QStringLiteral("1␇2␛[31m");
-    QTest::newRow("nul inside") << QString::fromUtf16(u"12\u0000x", 4) << QStringLiteral("12␀x");
-    QTest::newRow("delete and next line") << QStringLiteral("Ork\x7f\u0085") << QStringLiteral("Ork␡\uFFFD");
+    QTest::newRow("bell and escape") << QStringLiteral("1\a2\x1b[31m") << QStringLiteral("1�2�[31m");
+    QTest::newRow("nul inside") << QString::fromUtf16(u"12\u0000x", 4) << QStringLiteral("12�x");
+    QTest::newRow("delete and next line") << QStringLiteral("Ork\x7f\u0085") << QStringLiteral("Ork��");
 }
 
 void HostileInputTest::unusualNamesAreLoggedVisibly()

@@ -92,7 +92,8 @@ public:
     bool NewComparisonArmed() const { return armed_; }
 
     // "Berechne": one computation per row. The row is spent before any value
-    // is read, so a failed reading spends it too.
+    // is read, so a failed reading spends it too. Names are kept as
+    // VisibleName shows them.
     ComputeResult Compute(const ComparisonInput &input);
     // "Neuer Vergleich": arms the next row, whether or not this one was computed.
     void NewComparison();

@@ -109,9 +109,30 @@ std::optional<std::int32_t> ExpectedValue(std::string_view text)
 
 std::string ExpectedConversionMessage(std::string_view text)
 {
-    // The box's text stands between the isolates U+2068 and U+2069.
+    // U+2066 to U+2068 open an isolate, U+2069 ends the latest open one. In
+    // UTF-8 they are E2 81 A6 to E2 81 A9, and no other character's bytes
+    // hold an E2.
+    std::size_t open = 0;
+    std::size_t endsOfNothing = 0;
+    for (std::size_t at = text.find("\xE2\x81"); at != std::string_view::npos && at + 2 < text.size();
+         at = text.find("\xE2\x81", at + 1)) {
+        const char last = text[at + 2];
+        if (last >= '\xA6' && last <= '\xA8')
+            ++open;
+        else if (last == '\xA9' && open > 0)
+            --open;
+        else if (last == '\xA9')
+            ++endsOfNothing;
+    }
+    // The box's text stands as it is between the isolates U+2068 and U+2069,
+    // its stray ends matched by isolates opened before it and its open
+    // isolates ended after it.
     std::string message = "'\xE2\x81\xA8";
+    for (std::size_t i = 0; i < endsOfNothing; ++i)
+        message += "\xE2\x81\xA8";
     message += text;
+    for (std::size_t i = 0; i < open; ++i)
+        message += "\xE2\x81\xA9";
     message += "\xE2\x81\xA9' ist kein gültiger Integerwert";
     return message;
 }

@@ -29,7 +29,8 @@ __extension__ typedef __int128 Wide;
 std::optional<std::int32_t> ExpectedValue(std::string_view text);
 
 // The message for a text that is no number: the whole text between the
-// apostrophes, whatever it holds.
+// apostrophes, whatever it holds, inside an isolate of its own that the
+// text's isolate controls can neither end early nor leave open.
 std::string ExpectedConversionMessage(std::string_view text);
 
 // The UTF-16 text a user reads after it went to UTF-8 and back: a surrogate

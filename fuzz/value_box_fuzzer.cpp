@@ -161,9 +161,8 @@ void CheckShownMessage(const QString &box, const klingenmass::ValueReading &read
         return;
     const std::u16string quoted = oracle::AfterUtf8RoundTrip(
         std::u16string_view(QStringView(box).utf16(), static_cast<std::size_t>(box.size())));
-    const QString expected = QStringLiteral("'\u2068") +
-                             QStringView(quoted.data(), static_cast<qsizetype>(quoted.size())).toString() +
-                             QStringLiteral("\u2069' ist kein gültiger Integerwert");
+    const QString expected = QString::fromStdString(oracle::ExpectedConversionMessage(
+        QStringView(quoted.data(), static_cast<qsizetype>(quoted.size())).toString().toStdString()));
     if (QString::fromStdString(read.Message) != expected)
         oracle::Fail(kTarget, "the message does not show the box's text");
 }

@@ -29,11 +29,6 @@ std::vector<std::string_view> ListEntryTexts(ListEntries entries);
 // What a screen reader says for the empty entry, which shows no text.
 std::string_view EmptyEntryName();
 
-// The search of a weapon list offers an entry when its text contains the
-// typed text, capitals and small letters alike (umlauts and ß included). An
-// empty text offers every entry; a non-empty one never offers the empty entry.
-bool SearchOffers(std::string_view entryText, std::string_view typed);
-
 // The controls a screen reader names by their purpose rather than their
 // caption or their content.
 enum class NamedControl { Edit1, Edit2, Edit3, Edit4, C1, C2, ComboBox1, ComboBox2, SG1 };

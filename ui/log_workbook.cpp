@@ -4,6 +4,7 @@
 #include "comparison_log.h"
 #include "log_export.h"
 #include "modifier_rule.h"
+#include "utf8.h"
 
 #include <xlsxwriter.h>
 
@@ -34,19 +35,15 @@ bool IsModifierColumn(LogColumn column)
            column == LogColumn::AttackModifier2 || column == LogColumn::ParryModifier2;
 }
 
-// Letters, not bytes: every UTF-8 byte but a continuation byte starts one.
+// Letters, not bytes.
 std::size_t LongestLine(std::string_view text)
 {
     std::size_t longest = 0;
     std::size_t line = 0;
-    for (const char c : text) {
-        if (c == '\n') {
-            line = 0;
-            continue;
-        }
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
-            longest = std::max(longest, ++line);
-    }
+    ForEachCharacter(text, [&](char32_t character) {
+        line = character == U'\n' ? 0 : line + 1;
+        longest = std::max(longest, line);
+    });
     return longest;
 }
 

@@ -4,6 +4,7 @@
 #include "bounded_tip.h"
 #include "editable_list.h"
 #include "front_end_texts.h"
+#include "list_search.h"
 #include "shared_look.h"
 #include "weapon_table.h"
 

@@ -21,8 +21,10 @@
 #include "comparison_log.h"
 #include "error_box_text.h"
 #include "front_end_texts.h"
+#include "list_search.h"
 #include "log_export.h"
 #include "modifier_rule.h"
+#include "utf8.h"
 #include "weapon_choice.h"
 
 #include <emscripten/emscripten.h>
@@ -47,53 +49,13 @@ std::int32_t answerSize = 0;
 std::vector<int> positions;
 ComputeResult lastResult;
 
-// A character beyond the Basic Multilingual Plane takes four bytes in UTF-8
-// and two code units in UTF-16; every other takes one unit.
-bool BeyondBasicPlane(unsigned char lead)
-{
-    return lead >= 0xF0U;
-}
-
-// The bytes of the UTF-8 sequence a lead byte starts.
-std::size_t SequenceBytes(unsigned char lead)
-{
-    if (BeyondBasicPlane(lead))
-        return 4;
-    if (lead >= 0xE0U)
-        return 3;
-    return lead >= 0xC0U ? 2 : 1;
-}
-
-std::size_t Utf16Length(std::string_view utf8)
-{
-    std::size_t units = 0;
-    for (const char byte : utf8) {
-        const auto code = static_cast<unsigned char>(byte);
-        if ((code & 0xC0U) != 0x80U)
-            units += BeyondBasicPlane(code) ? 2 : 1;
-    }
-    return units;
-}
-
-// How many bytes the first `units` code units of the text take.
-std::size_t BytesOfUnits(std::string_view utf8, std::size_t units)
-{
-    std::size_t bytes = 0;
-    while (units > 0 && bytes < utf8.size()) {
-        const auto lead = static_cast<unsigned char>(utf8[bytes]);
-        bytes += SequenceBytes(lead);
-        units -= std::min<std::size_t>(units, BeyondBasicPlane(lead) ? 2 : 1);
-    }
-    return std::min(bytes, utf8.size());
-}
-
 ComparisonInput JoinedInput()
 {
     std::array<std::string_view, kJoinedTexts> texts;
     std::string_view rest = input;
     for (std::size_t index = 0; index < kJoinedTexts; ++index) {
         const auto units = static_cast<std::size_t>(std::max(joinedLengths.at(index), 0));
-        texts.at(index) = rest.substr(0, BytesOfUnits(rest, units));
+        texts.at(index) = rest.substr(0, BytesOfUtf16Units(rest, units));
         rest.remove_prefix(texts.at(index).size());
     }
     return {texts[0], texts[1], texts[2], texts[3], texts[4], texts[5], texts[6], texts[7]};

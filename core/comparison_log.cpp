@@ -77,7 +77,8 @@ ComputeResult ComparisonLog::Compute(const ComparisonInput &input)
     for (int box = 0; box < kLogValueCount; ++box) {
         ValueReading reading = ReadValueText(texts[box]);
         if (!reading.Valid)
-            return {ComputeOutcome::InvalidValue, comparisonRow_, std::move(reading.Message)};
+            return {ComputeOutcome::InvalidValue, comparisonRow_, std::move(reading.Message),
+                    static_cast<ValueBox>(box)};
         values[box] = reading.Value;
     }
     const ModifierSet modifiers = ComputeModifiers(values[0], values[1], values[2], values[3]);

@@ -57,6 +57,9 @@ struct ComparisonInput {
     std::string_view WeaponText2;
 };
 
+// The value boxes in the order "Berechne" reads them.
+enum class ValueBox : int { Edit1, Edit2, Edit3, Edit4 };
+
 enum class ComputeOutcome {
     Written,      // the row holds the comparison; the log is spent
     NotArmed,     // nothing changed; the user is to be reminded
@@ -70,6 +73,8 @@ struct ComputeResult {
     // NotArmed: the reminder; InvalidValue: the conversion message of the
     // first invalid box (the error box appends its full stop); else empty.
     std::string Message;
+    // InvalidValue: that box, for the front end to mark and focus.
+    ValueBox InvalidBox = ValueBox::Edit1;
 };
 
 class ComparisonLog {

@@ -29,6 +29,21 @@ constexpr std::array<std::string_view, 9> kAccessibleNames{"Attackewert Waffe 1"
 
 static_assert(kAccessibleNames.size() == static_cast<std::size_t>(NamedControl::SG1) + 1);
 
+constexpr std::string_view kWeaponListDescription =
+    "Waffe aus der Liste wählen oder einen Teil des Namens eintippen";
+
+// In the order of DescribedControl.
+constexpr std::array<std::string_view, 7> kAccessibleDescriptions{
+    kWeaponListDescription,
+    kWeaponListDescription,
+    "Steht hier „Spieler“, kommt der Name von Waffe 1 in die Liste",
+    "Steht hier „NPC“, kommt der Name von Waffe 2 in die Liste",
+    "Trägt die Modifikatoren beider Waffen in die aktuelle Zeile ein",
+    "Geht zur nächsten Zeile der Liste",
+    "Eine Zeile je Vergleich: Waffe, AT-Mod. und PA-Mod. beider Seiten"};
+
+static_assert(kAccessibleDescriptions.size() == static_cast<std::size_t>(DescribedControl::SG1) + 1);
+
 } // namespace
 
 std::string_view StartupNotice()
@@ -63,6 +78,17 @@ std::string_view EmptyEntryName()
 std::string_view AccessibleName(NamedControl control)
 {
     return kAccessibleNames[static_cast<std::size_t>(control)];
+}
+
+std::string_view AccessibleDescription(DescribedControl control)
+{
+    return kAccessibleDescriptions[static_cast<std::size_t>(control)];
+}
+
+std::string_view TooLongMessage()
+{
+    return "Dieser Text ist zu lang für ein Wertfeld: Es fasst höchstens 32.767 Zeichen. "
+           "Der bisherige Wert bleibt stehen.";
 }
 
 std::string HeaderAccessibleText(const ComparisonLog &log, LogColumn column)

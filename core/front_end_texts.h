@@ -34,6 +34,16 @@ std::string_view EmptyEntryName();
 enum class NamedControl { Edit1, Edit2, Edit3, Edit4, C1, C2, ComboBox1, ComboBox2, SG1 };
 std::string_view AccessibleName(NamedControl control);
 
+// The controls whose purpose a screen reader reads out after their name.
+enum class DescribedControl { C1, C2, ComboBox1, ComboBox2, Button1, Button2, SG1 };
+std::string_view AccessibleDescription(DescribedControl control);
+
+// The most characters a value box holds, and what the user is told when an
+// edit would make its text longer: the edit is refused whole, since a number
+// cut short would be a different number.
+inline constexpr int kLongestValueText = 32767;
+std::string_view TooLongMessage();
+
 // What a screen reader says for a column header of the log: a modifier
 // column's header together with its side's name column (the two "AT-Mod."
 // headers differ only there), the label column as "Vergleich".

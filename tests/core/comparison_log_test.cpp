@@ -119,6 +119,7 @@ struct InvalidCase {
     const char *name;
     ComparisonInput input;
     std::string message;
+    ValueBox box;
     friend void PrintTo(const InvalidCase &c, std::ostream *out) { *out << c.name; }
 };
 
@@ -130,22 +131,24 @@ TEST_P(InvalidValueTest, reportsTheFirstInvalidBoxAndSpendsTheRowUnwritten)
     const ComputeResult result = log.Compute(GetParam().input);
     EXPECT_EQ(result.Outcome, ComputeOutcome::InvalidValue);
     EXPECT_EQ(result.Message, GetParam().message);
+    EXPECT_EQ(result.InvalidBox, GetParam().box);
     EXPECT_FALSE(log.NewComparisonArmed());
     EXPECT_EQ(log.ComparisonRow(), 1);
     EXPECT_EQ(RowTexts(log, 1), std::vector<std::string>(6));
     EXPECT_EQ(log.Compute(Typed("1", "1", "1", "1")).Outcome, ComputeOutcome::NotArmed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, InvalidValueTest,
-                         testing::Values(InvalidCase{"firstBox", Typed("x", "y", "1", "1"),
-                                                     "'\u2068x\u2069' ist kein gültiger Integerwert"},
-                                         InvalidCase{"lastBox", Typed("1", "1", "1", "1.5"),
-                                                     "'\u20681.5\u2069' ist kein gültiger Integerwert"},
-                                         InvalidCase{"blankKeptInQuote", Typed("1", " x", "1", "1"),
-                                                     "'\u2068 x\u2069' ist kein gültiger Integerwert"},
-                                         InvalidCase{"empty", Typed("1", "1", "", "1"),
-                                                     "'\u2068\u2069' ist kein gültiger Integerwert"}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Values, InvalidValueTest,
+    testing::Values(InvalidCase{"firstBox", Typed("x", "y", "1", "1"),
+                                "'\u2068x\u2069' ist kein gültiger Integerwert", ValueBox::Edit1},
+                    InvalidCase{"lastBox", Typed("1", "1", "1", "1.5"),
+                                "'\u20681.5\u2069' ist kein gültiger Integerwert", ValueBox::Edit4},
+                    InvalidCase{"blankKeptInQuote", Typed("1", " x", "1", "1"),
+                                "'\u2068 x\u2069' ist kein gültiger Integerwert", ValueBox::Edit2},
+                    InvalidCase{"empty", Typed("1", "1", "", "1"),
+                                "'\u2068\u2069' ist kein gültiger Integerwert", ValueBox::Edit3}),
+    CaseName());
 
 TEST(ComparisonLog, remindsOnASecondPressAndLeavesTheRow)
 {

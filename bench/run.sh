@@ -102,12 +102,12 @@ median() {
 # and prints them as the section's table.
 ratio_table() {
     awk -F'|' '
-        BEGIN { printf "%-54s %12s %12s %8s %8s %5s\n", "what", "ours", "floor", "ratio", "target", "met?" }
+        BEGIN { printf "%-54s %12s %12s %8s %8s %8s\n", "what", "ours", "floor", "ratio", "target", "met?" }
         {
             ratio = $3 == "-" ? "-" : sprintf("%.2fx", $2 / $3)
             target = $4 == "-" ? "-" : sprintf("<=%.2fx", $4)
-            met = $4 == "-" ? "-" : ($2 / $3 <= $4 + 0.005 ? "yes" : "NO")
-            printf "%-54s %12s %12s %8s %8s %5s\n", $1, $2, $3, ratio, target, met
+            met = $4 == "-" ? "-" : ($2 / $3 <= $4 + 0.005 ? "erreicht" : "verfehlt")
+            printf "%-54s %12s %12s %8s %8s %8s\n", $1, $2, $3, ratio, target, met
         }'
 }
 
@@ -115,7 +115,7 @@ millions() {
     awk -v n="$1" 'BEGIN { printf "%.2f", n / 1e6 }'
 }
 
-start_modes=(bare text notice peer window)
+start_modes=(bare text notice peer fair_peer window)
 
 # Whole-process wall time of one probe run, in milliseconds: loading the
 # shared libraries, start-up, first paint and exit.
@@ -133,8 +133,9 @@ instructions_to() {
 
 # Start-up of the program against its floors, started by the same
 # executable the same way: a bare window, the window with one label of text,
-# a message window answered before that window, and the naive peer (the
-# program's notice, then the same widgets written the obvious way).
+# a message window answered before that window, the naive peer (the
+# program's notice, then the same widgets written the obvious way) and the
+# fair peer (the naive one in the program's typefaces).
 startup_section() {
     build startup_probe
     section_header "Start-up to the main window's first paint (offscreen; wall: whole process, median of $repetitions paired runs; instructions: callgrind from process start; memory: median VmHWM)"
@@ -159,6 +160,7 @@ startup_section() {
             echo "$mode: instructions to first paint (M)|$(millions "$(instructions_to "${counted[$mode]}" window_painted)")|$(millions "$(instructions_to "${counted[notice]}" window_painted)")|-"
         done
         echo "window vs naive peer: instructions to first paint (M)|$(millions "$(instructions_to "${counted[window]}" window_painted)")|$(millions "$(instructions_to "${counted[peer]}" window_painted)")|1.0"
+        echo "window vs fair peer: instructions to first paint (M)|$(millions "$(instructions_to "${counted[window]}" window_painted)")|$(millions "$(instructions_to "${counted[fair_peer]}" window_painted)")|0.85"
         echo "window: instructions to the notice's paint (M)|$(millions "$(instructions_to "${counted[window]}" notice_painted)")|$(millions "$(instructions_to "${counted[notice]}" notice_painted)")|1.15"
         for mode in "${start_modes[@]}"; do
             echo "$mode: peak memory VmHWM (KiB)|${memory[$mode]%.*}|${memory[notice]%.*}|$([[ $mode == window ]] && echo 1.12 || echo -)"
@@ -199,8 +201,12 @@ handlers_section() {
     local peer_instructions=$(($(value_of "$peer_counted" row10) / 10))
     local row
     {
+        local own_row10=$(($(value_of "$counted" row10) / 10))
         for row in "${handler_rows[@]}"; do
-            echo "row $row, instructions/op|$(($(value_of "$counted" "row$row") / 10))|$peer_instructions|1.0"
+            echo "row $row, instructions/op vs peer at row 10|$(($(value_of "$counted" "row$row") / 10))|$peer_instructions|1.0"
+        done
+        for row in "${handler_rows[@]:1}"; do
+            echo "row $row, instructions/op vs own row 10|$(($(value_of "$counted" "row$row") / 10))|$own_row10|1.1"
         done
         for row in "${handler_rows[@]}"; do
             echo "row $row, wall (us/op) vs peer at row 10|$(figure_median "row${row}_us" "${runs[@]}")|$(figure_median row10_us "${peer_runs[@]}")|-"

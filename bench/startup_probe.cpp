@@ -47,6 +47,8 @@
 //   peer            a naive peer: the program's notice answered, then a
 //                   window with the same 21 widgets in default fonts and a
 //                   QTableWidget for the log, up to its first paint;
+//   fair_peer       the naive peer in the program's four typefaces at the
+//                   program's sizes, asked for by family the usual way;
 //   peer_handlers <row>... the peer's comparisons, measured as for handlers.
 // Results are "key=value" lines for bench/run.sh. Under callgrind each mark
 // also dumps the counts gathered since the previous one, named after the mark.
@@ -208,23 +210,43 @@ std::unique_ptr<QWidget> ProgramWindow()
 // The same widgets as the program's window, placed alike, written the
 // obvious way: default fonts, plain widgets, a QTableWidget whose row 0
 // holds the column titles and whose rows grow one at a time.
+enum class PeerFonts { Default, Designed };
+
+QFont FontOf(const QStringList &families, int pixelSize, bool bold = false)
+{
+    QFont font;
+    font.setFamilies(families);
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
 class NaivePeer : public QWidget {
 public:
-    NaivePeer()
+    explicit NaivePeer(PeerFonts fonts = PeerFonts::Default)
     {
         klingenmass::platform::ShowMessage(nullptr,
                                            QString::fromUtf8(QByteArrayView(klingenmass::StartupNotice())));
         setWindowTitle(QStringLiteral("Klingenmass"));
         resize(kClientSize);
-        AddLabel("Klingenmass", {40, 8, 277, 49});
-        AddLabel("Waffe 1:", {48, 96, 62, 22});
-        AddLabel("Attackewert:", {8, 128, 100, 22});
-        AddLabel("Paradewert:", {400, 160, 93, 22});
-        AddLabel("Waffe 2:", {424, 96, 66, 22});
-        AddLabel("Attackewert:", {392, 128, 100, 22});
-        AddLabel("Paradewert:", {8, 160, 93, 22});
+        const bool designed = fonts == PeerFonts::Designed;
+        const QStringList decorative{QStringLiteral("Kelt"), QStringLiteral("Berenika")};
+        if (designed)
+            setFont(FontOf({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")}, 11));
+        QLabel *const titles[] = {
+            AddLabel("Klingenmass", {40, 8, 277, 49}),   AddLabel("Waffe 1:", {48, 96, 62, 22}),
+            AddLabel("Attackewert:", {8, 128, 100, 22}), AddLabel("Paradewert:", {400, 160, 93, 22}),
+            AddLabel("Waffe 2:", {424, 96, 66, 22}),     AddLabel("Attackewert:", {392, 128, 100, 22}),
+            AddLabel("Paradewert:", {8, 160, 93, 22}),
+        };
         AddLabel("<- Geben sie hier die ->", {264, 136, 109, 13});
         AddLabel("<- Werte der Waffen ein ->", {256, 160, 126, 13});
+        if (designed) {
+            titles[0]->setFont(FontOf(decorative, 48, true));
+            titles[1]->setFont(FontOf(decorative, 21));
+            for (QLabel *title : {titles[2], titles[3], titles[4], titles[5], titles[6]})
+                title->setFont(FontOf(decorative, 21, true));
+        }
         for (QLineEdit *&box : values_)
             box = new QLineEdit(QStringLiteral("0"), this);
         values_[0]->setGeometry(112, 128, 137, 21);
@@ -239,14 +261,18 @@ public:
         auto *next = AddButton("Button2", "Neuer Vergleich", {8, 272, 625, 25});
         AddButton("BitBtn1", "&Schließen", {8, 664, 625, 25});
         MakeLog();
+        if (designed)
+            log_->setFont(FontOf({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")}, 11));
         connect(compute, &QPushButton::clicked, this, &NaivePeer::Compute);
         connect(next, &QPushButton::clicked, this, &NaivePeer::NextRow);
     }
 
 private:
-    void AddLabel(const char *text, const QRect &bounds)
+    QLabel *AddLabel(const char *text, const QRect &bounds)
     {
-        (new QLabel(QString::fromUtf8(text), this))->setGeometry(bounds);
+        auto *label = new QLabel(QString::fromUtf8(text), this);
+        label->setGeometry(bounds);
+        return label;
     }
 
     QPushButton *AddButton(const char *name, const char *text, const QRect &bounds)
@@ -343,6 +369,11 @@ std::unique_ptr<QWidget> PeerWindow()
     return std::make_unique<NaivePeer>();
 }
 
+std::unique_ptr<QWidget> FairPeerWindow()
+{
+    return std::make_unique<NaivePeer>(PeerFonts::Designed);
+}
+
 // Whatever the handlers left behind is handled, and the window paints what
 // became dirty right away instead of on a platform timer a moment later.
 void SettleAndPaint(QWidget &window)
@@ -409,7 +440,7 @@ private:
 
 int Usage()
 {
-    std::fputs("usage: startup_probe bare | text | notice | window | peer | handlers <row>... | "
+    std::fputs("usage: startup_probe bare | text | notice | window | peer | fair_peer | handlers <row>... | "
                "peer_handlers <row>...\n",
                stderr);
     return 2;
@@ -431,6 +462,8 @@ int main(int argc, char *argv[])
         return RunToFirstPaint(argc, argv, ProgramWindow);
     if (mode == "peer")
         return RunToFirstPaint(argc, argv, PeerWindow);
+    if (mode == "fair_peer")
+        return RunToFirstPaint(argc, argv, FairPeerWindow);
     if ((mode == "handlers" || mode == "peer_handlers") && argc > 2) {
         std::vector<long> rows;
         for (int i = 2; i < argc; ++i)

@@ -71,6 +71,8 @@ QString SaveWorkbook(const ComparisonLog &log, const QString &path)
         return NotCreated();
     case WorkbookResult::NotWritten:
         return NotWritten();
+    case WorkbookResult::WriterMissing:
+        return QStringLiteral("Der Programmteil, der Arbeitsmappen schreibt, ist nicht installiert");
     case WorkbookResult::Written:
         break;
     }

@@ -176,8 +176,8 @@ private:
 
 } // namespace
 
-WorkbookResult WriteWorkbook(const ComparisonLog &log, const std::string &path,
-                             const std::string &scratchFolder)
+WorkbookResult WriteWorkbookFile(const ComparisonLog &log, const std::string &path,
+                                 const std::string &scratchFolder)
 {
     const QuietStandardError quiet;
     std::vector<char> folder(scratchFolder.begin(), scratchFolder.end());
@@ -221,3 +221,11 @@ WorkbookResult WriteWorkbook(const ComparisonLog &log, const std::string &path,
 }
 
 } // namespace klingenmass
+
+// The one entry the program finds in this module when the first workbook is
+// saved.
+extern "C" [[gnu::visibility("default")]] int
+klingenmass_write_workbook(const klingenmass::ComparisonLog *log, const char *path, const char *scratchFolder)
+{
+    return static_cast<int>(klingenmass::WriteWorkbookFile(*log, path, scratchFolder));
+}

@@ -47,6 +47,8 @@ if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
 fi
 deb=${debs[0]}
 arch=$(dpkg --print-architecture)
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+workbook_module=usr/lib/$multiarch/klingenmass/klingenmass-workbook.so
 [ "$(basename "$deb")" = "klingenmass_${version}_${arch}.deb" ] ||
     fail "Dateiname $(basename "$deb"), erwartet klingenmass_${version}_${arch}.deb"
 
@@ -99,6 +101,7 @@ dpkg-deb -c "$deb" >"$work/contents"
 paths=$(awk '{ print $6 }' "$work/contents")
 expected=(
     ./usr/bin/Klingenmass
+    "./usr/lib/$multiarch/klingenmass/klingenmass-workbook.so"
     "./usr/share/applications/$app_id.desktop"
     "./usr/share/metainfo/$app_id.metainfo.xml"
     "./usr/share/icons/hicolor/scalable/apps/$app_id.svg"
@@ -144,9 +147,17 @@ esac
 # A program in /usr/bin finds its libraries through the system's paths; any
 # run path (into the build tree, or the $ORIGIN one Qt's project setup adds)
 # changes where the loader looks first.
-if readelf -d "$root/usr/bin/Klingenmass" | grep -E '\((RPATH|RUNPATH)\)'; then
-    fail "usr/bin/Klingenmass hat einen RPATH/RUNPATH"
-fi
+for binary in usr/bin/Klingenmass "$workbook_module"; do
+    if readelf -d "$root/$binary" | grep -E '\((RPATH|RUNPATH)\)'; then
+        fail "$binary hat einen RPATH/RUNPATH"
+    fi
+done
+# The workbook library comes with the module, loaded on the first save, and
+# not with the program's start.
+readelf -d "$root/usr/bin/Klingenmass" | grep -q 'NEEDED.*libxlsxwriter' &&
+    fail "usr/bin/Klingenmass lädt libxlsxwriter schon beim Start"
+readelf -d "$root/$workbook_module" | grep -q 'NEEDED.*libxlsxwriter' ||
+    fail "$workbook_module braucht libxlsxwriter nicht"
 
 for size in 48 32; do
     icon_type=$(file -b "$root/usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png")
@@ -168,10 +179,10 @@ grep -qx 'License: GPL-3+' "$copyright" || fail "copyright nennt nicht GPL-3+"
 # Bind-now and read-only relocations are what the hardening flags leave in the
 # program file itself.
 if [ "$hardened" = ON ]; then
-    readelf -d "$root/usr/bin/Klingenmass" | grep -qE '\(FLAGS\).*BIND_NOW' ||
-        fail "usr/bin/Klingenmass ohne BIND_NOW"
-    readelf -lW "$root/usr/bin/Klingenmass" | grep -q GNU_RELRO ||
-        fail "usr/bin/Klingenmass ohne RELRO"
+    for binary in usr/bin/Klingenmass "$workbook_module"; do
+        readelf -d "$root/$binary" | grep -qE '\(FLAGS\).*BIND_NOW' || fail "$binary ohne BIND_NOW"
+        readelf -lW "$root/$binary" | grep -q GNU_RELRO || fail "$binary ohne RELRO"
+    done
 fi
 
 # --- lintian ------------------------------------------------------------------

@@ -24,7 +24,7 @@ if(KLINGENMASS_DPKG_BUILDFLAGS AND NOT KLINGENMASS_SANITIZE
     klingenmass_debian_buildflags(CPPFLAGS hardening_cppflags)
     klingenmass_debian_buildflags(CXXFLAGS hardening_cxxflags)
     klingenmass_debian_buildflags(LDFLAGS hardening_ldflags)
-    foreach(target klingenmass_core klingenmass_ui klingenmass_workbook Klingenmass)
+    foreach(target klingenmass_core klingenmass_platform klingenmass_ui klingenmass_workbook Klingenmass)
         target_compile_options(${target} PRIVATE ${hardening_cppflags} ${hardening_cxxflags})
     endforeach()
     target_link_options(Klingenmass PRIVATE ${hardening_ldflags})

@@ -140,6 +140,11 @@ QString NameOf(NamedControl control)
     return QString::fromUtf8(QByteArrayView(AccessibleName(control)));
 }
 
+QString DescriptionOf(DescribedControl control)
+{
+    return QString::fromUtf8(QByteArrayView(AccessibleDescription(control)));
+}
+
 // The name boxes have no label in the window's design. A label that stays
 // hidden ties the words to the box for a screen reader without changing what
 // the window shows.
@@ -170,20 +175,14 @@ void TKlingenmass::DescribeForScreenReaders()
     Describe(Edit2, NameOf(NamedControl::Edit2));
     Describe(Edit3, NameOf(NamedControl::Edit3));
     Describe(Edit4, NameOf(NamedControl::Edit4));
-    const QString weaponHelp =
-        QStringLiteral("Waffe aus der Liste wählen oder einen Teil des Namens eintippen");
-    Describe(C1, NameOf(NamedControl::C1), weaponHelp);
-    Describe(C2, NameOf(NamedControl::C2), weaponHelp);
-    Describe(ComboBox1, NameOf(NamedControl::ComboBox1),
-             QStringLiteral("Steht hier „Spieler“, kommt der Name von Waffe 1 in die Liste"));
-    Describe(ComboBox2, NameOf(NamedControl::ComboBox2),
-             QStringLiteral("Steht hier „NPC“, kommt der Name von Waffe 2 in die Liste"));
-    Describe(Button1, QStringLiteral("Berechne"),
-             QStringLiteral("Trägt die Modifikatoren beider Waffen in die aktuelle Zeile ein"));
-    Describe(Button2, QStringLiteral("Neuer Vergleich"), QStringLiteral("Geht zur nächsten Zeile der Liste"));
+    Describe(C1, NameOf(NamedControl::C1), DescriptionOf(DescribedControl::C1));
+    Describe(C2, NameOf(NamedControl::C2), DescriptionOf(DescribedControl::C2));
+    Describe(ComboBox1, NameOf(NamedControl::ComboBox1), DescriptionOf(DescribedControl::ComboBox1));
+    Describe(ComboBox2, NameOf(NamedControl::ComboBox2), DescriptionOf(DescribedControl::ComboBox2));
+    Describe(Button1, QStringLiteral("Berechne"), DescriptionOf(DescribedControl::Button1));
+    Describe(Button2, QStringLiteral("Neuer Vergleich"), DescriptionOf(DescribedControl::Button2));
     Describe(BitBtn1, QStringLiteral("Schließen"), QStringLiteral("Beendet das Programm"));
-    Describe(SG1, NameOf(NamedControl::SG1),
-             QStringLiteral("Eine Zeile je Vergleich: Waffe, AT-Mod. und PA-Mod. beider Seiten"));
+    Describe(SG1, NameOf(NamedControl::SG1), DescriptionOf(DescribedControl::SG1));
     const std::pair<QLabel *, QWidget *> labelled[] = {{Label2, C1},    {Label5, C2},    {Label3, Edit1},
                                                        {Label7, Edit2}, {Label6, Edit3}, {Label4, Edit4}};
     for (const auto &[label, control] : labelled)

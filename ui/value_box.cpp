@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "value_box.h"
 
+#include "front_end_texts.h"
 #include "message_boxes.h"
 #include "named_control.h"
 
@@ -15,10 +16,9 @@ namespace klingenmass::controls {
 
 namespace {
 
-const QString kTooLong = QStringLiteral("Dieser Text ist zu lang für ein Wertfeld: Es fasst höchstens "
-                                        "32.767 Zeichen. Der bisherige Wert bleibt stehen.");
-// The most a line edit holds; a value may carry any number of leading blanks and zeros up to it.
-constexpr qsizetype kLongestValue = 32767;
+// As much as a line edit holds; a value may carry any number of leading
+// blanks and zeros up to it.
+constexpr qsizetype kLongestValue = kLongestValueText;
 
 // Refuses an edit that would make the text longer than a line edit holds,
 // as a whole, and says so. Qt would cut a pasted text short instead, and
@@ -44,7 +44,7 @@ private:
         QMetaObject::invokeMethod(
             box_,
             [this] {
-                platform::ShowMessage(box_->window(), kTooLong);
+                platform::ShowMessage(box_->window(), QString::fromUtf8(QByteArrayView(TooLongMessage())));
                 telling_ = false;
             },
             Qt::QueuedConnection);

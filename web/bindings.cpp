@@ -81,6 +81,18 @@ constexpr std::array<Control, 9> kControls{{{NamedControl::Edit1, "Edit1"},
                                             {NamedControl::ComboBox2, "ComboBox2"},
                                             {NamedControl::SG1, "SG1"}}};
 
+struct Described {
+    DescribedControl Control;
+    const char *Id;
+};
+constexpr std::array<Described, 7> kDescribedControls{{{DescribedControl::C1, "C1"},
+                                                       {DescribedControl::C2, "C2"},
+                                                       {DescribedControl::ComboBox1, "ComboBox1"},
+                                                       {DescribedControl::ComboBox2, "ComboBox2"},
+                                                       {DescribedControl::Button1, "Button1"},
+                                                       {DescribedControl::Button2, "Button2"},
+                                                       {DescribedControl::SG1, "SG1"}}};
+
 LogColumn Column(int column)
 {
     return static_cast<LogColumn>(column);
@@ -121,12 +133,14 @@ namespace {
     X(EmptyEntryName)                                                                                        \
     X(PlayerDefault)                                                                                         \
     X(OpponentDefault)                                                                                       \
-    X(ListEntry)        /* a: with the empty entry, b: position */                                           \
-    X(NamedControlId)   /* a: control */                                                                     \
-    X(AccessibleName)   /* a: control */                                                                     \
+    X(ListEntry)             /* a: with the empty entry, b: position */                                      \
+    X(NamedControlId)        /* a: control */                                                                \
+    X(AccessibleName)        /* a: control */                                                                \
+    X(DescribedControlId)    /* a: described control */                                                      \
+    X(AccessibleDescription) /* a: described control */                                                      \
+    X(TooLongMessage)                                                                                        \
     X(ValueText)        /* a: parry, b: position */                                                          \
     X(ErrorBoxText)     /* the message as the input */                                                       \
-    X(ValueMessage)     /* the value text as the input */                                                    \
     X(ResultMessage)    /* of the last compute */                                                            \
     X(HeaderText)       /* a: column */                                                                      \
     X(HeaderAccessible) /* a: column */                                                                      \
@@ -143,6 +157,8 @@ namespace {
     X(OfferedPositions) /* a: with the empty entry; the typed text as the input; the count */                \
     X(Positions)        /* where the offered positions or a row's cell lengths wait */                       \
     X(NamedControlCount)                                                                                     \
+    X(DescribedControlCount)                                                                                 \
+    X(LongestValueText) /* in UTF-16 code units, as a box counts its text */                                 \
     X(ColumnCount)                                                                                           \
     X(ColumnWidth)    /* a: column */                                                                        \
     X(ChosenPosition) /* a: with the empty entry, b: picked position; the list's text as the input */        \
@@ -152,6 +168,8 @@ namespace {
     X(Activate)                                                                                              \
     X(Compute) /* the eight texts "Berechne" reads, joined as the input in the order the core takes them */  \
     X(ResultRow)                                                                                             \
+    X(InvalidBox)     /* of the last compute: 0 to 3 for the value box it found wrong first */               \
+    X(LastWrittenRow) /* 0 while no row holds a comparison */                                                \
     X(NewComparison)                                                                                         \
     X(ComparisonRow)                                                                                         \
     X(ArmedRow) /* the row the next "Berechne" writes into, 0 while none is armed */                         \
@@ -215,14 +233,18 @@ std::string TextAnswer(Text text, const ComparisonLog *log, int a, double b)
         return std::string(ControlId(a));
     case Text::AccessibleName:
         return std::string(AccessibleName(ControlAt(a)));
+    case Text::DescribedControlId:
+        return kDescribedControls.at(static_cast<std::size_t>(a)).Id;
+    case Text::AccessibleDescription:
+        return std::string(AccessibleDescription(kDescribedControls.at(static_cast<std::size_t>(a)).Control));
+    case Text::TooLongMessage:
+        return std::string(TooLongMessage());
     case Text::ValueText: {
         const auto texts = ValueTextsAt(static_cast<int>(b));
         return a != 0 ? texts.value().Parry : texts.value().Attack;
     }
     case Text::ErrorBoxText:
         return ErrorBoxText(input);
-    case Text::ValueMessage:
-        return ReadValueText(input).Message;
     case Text::ResultMessage:
         return lastResult.Message;
     case Text::HeaderText:
@@ -267,6 +289,10 @@ double NumberAnswer(Number number, ComparisonLog *log, int a, double b)
         return static_cast<double>(reinterpret_cast<std::uintptr_t>(positions.data()));
     case Number::NamedControlCount:
         return static_cast<double>(kControls.size());
+    case Number::DescribedControlCount:
+        return static_cast<double>(kDescribedControls.size());
+    case Number::LongestValueText:
+        return kLongestValueText;
     case Number::ColumnCount:
         return kLogColumnCount;
     case Number::ColumnWidth:
@@ -288,6 +314,10 @@ double NumberAnswer(Number number, ComparisonLog *log, int a, double b)
         return static_cast<int>(OutcomeOf(lastResult.Outcome));
     case Number::ResultRow:
         return static_cast<double>(lastResult.Row);
+    case Number::InvalidBox:
+        return static_cast<int>(lastResult.InvalidBox);
+    case Number::LastWrittenRow:
+        return static_cast<double>(log->LastWrittenRow());
     case Number::NewComparison:
         log->NewComparison();
         return 0;

@@ -2,9 +2,14 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The page shows the texts and follows the rules it shares with the desktop
 # window as the core gives them; none of them is written into the page's own
-# files. Usage: no_shared_text_in_page.sh PAGE_FOLDER
+# files. The texts are the ones SHARED_TEXTS prints, one a line: one of three
+# words or more, or a number, is looked for as it is; a shorter one, which
+# might stand inside a longer text of the page's own, as a script's string or
+# an element's whole content.
+# Usage: no_shared_text_in_page.sh SHARED_TEXTS PAGE_FOLDER
 set -u
-page=$1
+shared_texts=$1
+page=$2
 found=0
 check() {
     hits=$(grep -rnF -- "$1" "$page")
@@ -13,18 +18,24 @@ check() {
         found=1
     fi
 }
-check "Geschrieben von den Klingenmass-Entwicklern" "start-up notice"
-check "läuft ganz im Browser" "start-up notice"
-check "Wählen sie eine Waffe" "list placeholder"
-check "leerer Eintrag" "name of list 2's empty entry"
+texts=$("$shared_texts" | awk '!seen[$0]++') || exit 1
+[ -n "$texts" ] || exit 1
+while IFS= read -r text; do
+    # The notice begins with the program's name and what it is for, which
+    # the page gives as its caption and in its licence as well.
+    case $text in
+    Klingenmass | "Waffenvergleich für den Kampf am Spieltisch.") continue ;;
+    esac
+    if [ "$(printf '%s' "$text" | wc -w)" -ge 3 ] || printf '%s' "$text" | grep -qx '[0-9]*'; then
+        check "$text" "text of the core"
+    else
+        check "\"$text\"" "text of the core as a string"
+        check ">$text<" "text of the core as an element's content"
+    fi
+done <<EOF_TEXTS
+$texts
+EOF_TEXTS
 check "toLocaleLowerCase" "case-blind search"
-check '"Vergleich"' "name of the label column"
-check "Attackewert Waffe" "name of a value box"
-check "Paradewert Waffe" "name of a value box"
-check '"Waffe 1"' "name of a weapon list"
-check '"Waffe 2"' "name of a weapon list"
-check "Name Seite" "name of a name box"
-check '"Vergleichsliste"' "name of the log"
 check "115px" "width of the first name column"
 check "110px" "width of the second name column"
 check "width: 64px" "width of the label and modifier columns"

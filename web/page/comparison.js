@@ -10,13 +10,12 @@ import { WeaponList } from "./weapon_list.js";
 export class Comparisons {
     constructor(core, log, view, journal) {
         this.log = log;
-        // The last row that holds a comparison, 0 while none does.
-        this.lastWritten = 0;
         const boxes = ["Edit1", "Edit2", "Edit3", "Edit4"].map($);
         const lists = fillingLists(core, boxes);
         nameControls(core);
+        const tooLong = core.tooLongMessage();
         for (const box of document.querySelectorAll("#window input"))
-            holdAtMost(box);
+            holdAtMost(box, core.longestValueText, tooLong);
         const markInvalid = invalidMark(boxes);
 
         // The texts "Berechne" reads, in the order the core takes them.
@@ -31,9 +30,10 @@ export class Comparisons {
 
         $("Button1").addEventListener("click", guarded(core, async () => {
             const texts = comparisonTexts();
-            if (log.armedRow() !== 0)
+            const result = log.compute(...texts);
+            // A press that computes, whether it writes or finds a wrong value, spends the row.
+            if (result.outcome !== "NotArmed")
                 journal.compute(texts);
-            const result = this.compute(texts);
             if (result.outcome === "Written")
                 view.scrollToRow(result.row);
             view.markNextRow();
@@ -47,7 +47,7 @@ export class Comparisons {
                 await showMessage(result.message);
             } else {
                 // The box the core read first and found wrong is marked and gets the focus back.
-                const wrong = boxes.find((box) => core.valueMessage(box.value) !== "");
+                const wrong = boxes[result.invalidBox];
                 markInvalid(wrong);
                 await showError(core, result.message,
                     { focusAfter: wrong, detail: `Feld: ${wrong.getAttribute("aria-label")}` });
@@ -62,13 +62,6 @@ export class Comparisons {
         }));
     }
 
-    compute(texts) {
-        const result = this.log.compute(...texts);
-        if (result.outcome === "Written")
-            this.lastWritten = result.row;
-        return result;
-    }
-
     // The kept steps, done again through the core.
     replay(steps) {
         for (const step of steps) {
@@ -76,7 +69,7 @@ export class Comparisons {
                 for (let press = 0; press < step[1]; ++press)
                     this.log.newComparison();
             } else {
-                this.compute(step.slice(1));
+                this.log.compute(...step.slice(1));
             }
         }
     }
@@ -98,10 +91,13 @@ function fillingLists(core, boxes) {
     return lists;
 }
 
-// The controls' names as the core gives them, the name boxes' labels and defaults.
+// The controls' names and descriptions as the core gives them, the name
+// boxes' labels and defaults.
 function nameControls(core) {
     for (const [id, name] of Object.entries(core.accessibleNames()))
         $(id).setAttribute("aria-label", name);
+    for (const [id, description] of Object.entries(core.descriptions()))
+        $($(id).getAttribute("aria-describedby")).textContent = description;
     for (const box of ["ComboBox1", "ComboBox2"])
         $(`${box}-label`).textContent = $(box).getAttribute("aria-label");
     $("ComboBox1").value = core.playerDefault();

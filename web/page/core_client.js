@@ -66,13 +66,19 @@ function coreInterface(module) {
         compute(...texts) {
             putJoined(texts);
             const outcome = OUTCOMES[number(NUMBER.Compute, this.log)];
-            return { outcome, row: number(NUMBER.ResultRow), message: text(TEXT.ResultMessage) };
+            const result = { outcome, row: number(NUMBER.ResultRow), message: text(TEXT.ResultMessage) };
+            // Which value box, 0 to 3, the core found wrong first.
+            if (outcome === "InvalidValue")
+                result.invalidBox = number(NUMBER.InvalidBox);
+            return result;
         }
         newComparison() { number(NUMBER.NewComparison, this.log); }
         comparisonRow() { return number(NUMBER.ComparisonRow, this.log); }
         // The row the next "Berechne" writes into, 0 while none is armed.
         armedRow() { return number(NUMBER.ArmedRow, this.log); }
         rowCount() { return number(NUMBER.RowCount, this.log); }
+        // The last row that holds a comparison, 0 while none does.
+        lastWrittenRow() { return number(NUMBER.LastWrittenRow, this.log); }
         headerText(column) { return text(TEXT.HeaderText, this.log, column); }
         headerAccessibleName(column) { return text(TEXT.HeaderAccessible, this.log, column); }
         cellText(column, row) { return text(TEXT.CellText, this.log, column, row); }
@@ -103,6 +109,11 @@ function coreInterface(module) {
         // Keyed by the control's element id.
         accessibleNames: () => Object.fromEntries(listed(number(NUMBER.NamedControlCount),
             (control) => [text(TEXT.NamedControlId, 0, control), text(TEXT.AccessibleName, 0, control)])),
+        // Keyed by the control's element id.
+        descriptions: () => Object.fromEntries(listed(number(NUMBER.DescribedControlCount),
+            (control) => [text(TEXT.DescribedControlId, 0, control), text(TEXT.AccessibleDescription, 0, control)])),
+        tooLongMessage: () => text(TEXT.TooLongMessage),
+        longestValueText: number(NUMBER.LongestValueText),
         columnWidths: () => listed(columnCount, (column) => number(NUMBER.ColumnWidth, 0, column)),
         chosenPosition(typed, pickedPosition, withEmptyEntry) {
             put(typed);
@@ -113,10 +124,6 @@ function coreInterface(module) {
         errorBoxText(message) {
             put(message);
             return text(TEXT.ErrorBoxText);
-        },
-        valueMessage(value) {
-            put(value);
-            return text(TEXT.ValueMessage);
         },
     };
 }

@@ -5,12 +5,13 @@ import { messageOpen, showDialog } from "./message.js";
 
 const QUIT_QUESTION = "Klingenmass beenden?\nDie gespeicherten Vergleiche werden verworfen.";
 
-export function offerEnding(log, view, journal, comparisons) {
+export function offerEnding(log, view, journal) {
     const mainWindow = $("window");
+    let ended = false;
     // Leaving the page with written rows asks first; they are kept all
     // the same, so the question is only the browser's own.
     window.addEventListener("beforeunload", (event) => {
-        if (comparisons.lastWritten > 0)
+        if (!ended && log.lastWrittenRow() > 0)
             event.preventDefault();
     });
 
@@ -24,7 +25,7 @@ export function offerEnding(log, view, journal, comparisons) {
         if (answer !== "end")
             return;
         journal.clear();
-        comparisons.lastWritten = 0;
+        ended = true;
         view.close();
         log.delete();
         mainWindow.remove();

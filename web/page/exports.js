@@ -6,9 +6,8 @@ import { guarded } from "./message.js";
 const CSV_FILE = "klingenmass.csv";
 
 // The commands beside the log, Ctrl+C in the log and the print, each saying
-// in the status line what it did; `lastRow` tells the last row that holds a
-// comparison.
-export function offerExports(core, log, lastRow) {
+// in the status line what it did.
+export function offerExports(core, log) {
     const status = $("status");
     const mainWindow = $("window");
     $("copy").addEventListener("click", guarded(core, async () => {
@@ -32,7 +31,7 @@ export function offerExports(core, log, lastRow) {
     const printing = window.matchMedia("print");
     const preparePrint = () => {
         if (mainWindow.isConnected)
-            $("print-log").replaceChildren(printTable(log, core.columnCount, lastRow()));
+            $("print-log").replaceChildren(printTable(log, core.columnCount));
     };
     window.addEventListener("beforeprint", preparePrint);
     printing.addEventListener("change", () => {
@@ -45,12 +44,13 @@ export function offerExports(core, log, lastRow) {
 }
 
 // Every filled row, for the print: the screen's log draws only the rows in sight.
-function printTable(log, columnCount, lastRow) {
+function printTable(log, columnCount) {
     const table = document.createElement("table");
     const head = table.createTHead().insertRow();
     for (let column = 0; column < columnCount; ++column)
         head.append(Object.assign(document.createElement("th"), { textContent: log.headerText(column) }));
     const body = table.createTBody();
+    const lastRow = log.lastWrittenRow();
     for (let row = 1; row <= lastRow; ++row) {
         const line = body.insertRow();
         for (let column = 0; column < columnCount; ++column)

@@ -32,9 +32,9 @@ async function start() {
     const mainWindow = $("window");
     const journal = new Journal(() => window.localStorage, () => { status.textContent = NOT_KEPT; });
     const comparisons = new Comparisons(core, log, view, journal);
-    offerExports(core, log, () => comparisons.lastWritten);
+    offerExports(core, log);
     offerLicence();
-    offerEnding(log, view, journal, comparisons);
+    offerEnding(log, view, journal);
 
     mainWindow.classList.add("behind-notice");
     mainWindow.hidden = false;
@@ -43,7 +43,7 @@ async function start() {
     mainWindow.classList.remove("behind-notice");
     log.activate();
     comparisons.replay(journal.steps());
-    if (comparisons.lastWritten > 0)
+    if (log.lastWrittenRow() > 0)
         status.textContent = RESTORED;
     view.showHeader();
     view.markNextRow();

@@ -1,35 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "visible_name.h"
 
+#include "utf8.h"
+
 #include <algorithm>
 
 namespace klingenmass {
 
 namespace {
 
-constexpr unsigned char kDelete = 0x7F;
-// UTF-8 writes U+0080 to U+009F as this lead byte and a second byte in 0x80 to 0x9F.
-constexpr unsigned char kC1Lead = 0xC2;
-constexpr unsigned char kC1Last = 0x9F;
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+// UTF-8 writes the controls U+0080 to U+009F with this lead byte.
+constexpr unsigned char kC1Lead = 0xC2;
 
-bool HiddenControl(unsigned char byte)
+bool HiddenControl(char32_t character)
 {
-    return (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') || byte == kDelete;
-}
-
-bool StartsC1Control(std::string_view text, std::size_t at)
-{
-    return static_cast<unsigned char>(text[at]) == kC1Lead && at + 1 < text.size() &&
-           static_cast<unsigned char>(text[at + 1]) >= 0x80 &&
-           static_cast<unsigned char>(text[at + 1]) <= kC1Last;
+    return (character < 0x20 && character != '\t' && character != '\n' && character != '\r') ||
+           (character >= 0x7F && character <= 0x9F);
 }
 
 bool MayHoldHiddenControls(std::string_view text)
 {
     return std::any_of(text.begin(), text.end(), [](char c) {
         const auto byte = static_cast<unsigned char>(c);
-        return HiddenControl(byte) || byte == kC1Lead;
+        return byte < 0x20 || byte == 0x7F || byte == kC1Lead;
     });
 }
 
@@ -41,15 +35,13 @@ std::string VisibleName(std::string_view typed)
         return std::string(typed);
     std::string shown;
     shown.reserve(typed.size() + typed.size() / 2);
-    for (std::size_t at = 0; at < typed.size(); ++at) {
-        if (HiddenControl(static_cast<unsigned char>(typed[at]))) {
+    for (std::size_t at = 0; at < typed.size();) {
+        const Utf8Character character = DecodeUtf8(typed, at);
+        if (HiddenControl(character.Character))
             shown += kReplacement;
-        } else if (StartsC1Control(typed, at)) {
-            shown += kReplacement;
-            ++at;
-        } else {
-            shown += typed[at];
-        }
+        else
+            shown += typed.substr(at, character.Bytes);
+        at += character.Bytes;
     }
     return shown;
 }

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "expected_window.h"
 
+#include "known_window.h"
+
 #include "weapon_table.h"
 
 #include <QRegularExpression>
 
 namespace {
 
-const QString kChooseWeapon = QStringLiteral("Wählen sie eine Waffe");
 const QString kReminder = QStringLiteral("Drücken Sie die Taste \"Neuer Vergleich\"");
 const QString kPlayer = QStringLiteral("Spieler");
 const QString kOpponent = QStringLiteral("NPC");

@@ -13,6 +13,7 @@
 // output.
 
 #include "gui_test_main.h"
+#include "known_window.h"
 #include "modal_answerer.h"
 #include "platform.h"
 #include "window_driver.h"
@@ -50,8 +51,6 @@ void Paste(QLineEdit *box, const QString &text)
 
 void LogComparisons(const WindowDriver &driver, const QJsonArray &comparisons)
 {
-    constexpr int kArbach = 2;
-    constexpr int kDolch = 15;
     driver.Choose("C1", kArbach);
     driver.Choose("C2", kDolch);
     const char *const valueBoxes[] = {"Edit1", "Edit2", "Edit3", "Edit4"};
@@ -102,14 +101,8 @@ void SaveAs(const WindowDriver &driver, ModalAnswerer &answerer, const QString &
     Press(driver, Qt::Key_S, true);
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+int ExportSession(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    klingenmass::Application application(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
     if (argc != 3) {
         std::fputs("Aufruf: Klingenmass.export_session VERGLEICHE ORDNER\n", stderr);
         return 2;
@@ -141,4 +134,11 @@ int main(int argc, char *argv[])
     if (!WriteFile(folder + QStringLiteral("/clipboard.txt"), QGuiApplication::clipboard()->text().toUtf8()))
         Print({QStringLiteral("clipboard.txt not written")});
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    return RunTestProgram(argc, argv, &ExportSession);
 }

@@ -6,17 +6,29 @@
 #include <QApplication>
 #include <QTest>
 
-// The main() of every window test: headless by default (CI runs the same
-// tests once more on Xvfb by naming the X11 platform), prepared like the real
-// program, and never quitting on its own when a test closes the window.
-template <typename Test> int RunWindowTests(int argc, char *argv[])
+// The start of every test program that drives the window: headless by
+// default (CI runs the same tests once more on Xvfb by naming the X11
+// platform), prepared like the real program, and never quitting on its own
+// when a test closes the window. Runs the program with the application up.
+inline int RunTestProgram(int argc, char *argv[], int (*program)(int argc, char *argv[]))
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     klingenmass::Application application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    return program(argc, argv);
+}
+
+template <typename Test> int ExecuteTests(int argc, char *argv[])
+{
     Test test;
     return QTest::qExec(&test, argc, argv);
+}
+
+// The main() of every window test.
+template <typename Test> int RunWindowTests(int argc, char *argv[])
+{
+    return RunTestProgram(argc, argv, &ExecuteTests<Test>);
 }
 
 // Shows a window and waits until it has the focus. On a bare X server no

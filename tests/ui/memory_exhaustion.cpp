@@ -146,14 +146,8 @@ void PrintWhatTheUserSaw(const QList<SeenWindow> &boxes, const WindowDriver &dri
     }
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+int ProvokeExhaustion(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    klingenmass::Application application(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
     const Provocation provoke = argc == 2 ? ProvocationNamed(argv[1]) : nullptr;
     if (!provoke) {
         std::fputs("Aufruf: Klingenmass.memory_exhaustion FALL\n", stderr);
@@ -175,4 +169,11 @@ int main(int argc, char *argv[])
     driver.Click("Button1");
     PrintWhatTheUserSaw(answerer.Take(), driver);
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    return RunTestProgram(argc, argv, &ProvokeExhaustion);
 }

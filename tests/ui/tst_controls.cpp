@@ -6,8 +6,7 @@
 #include "contrast.h"
 #include "gui_test_main.h"
 #include "label_typesetting.h"
-#include "modal_answerer.h"
-#include "window_driver.h"
+#include "window_test.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -28,9 +27,6 @@
 
 namespace {
 
-const QString kChooseWeapon = QStringLiteral("Wählen sie eine Waffe");
-constexpr int kArbach = 2;
-constexpr int kDolch = 15;
 constexpr int kRobbentoeterPosition = 90;
 const QString kRobbentoeter = QStringLiteral("Robbentöter (scharfe Hiebwaffe)");
 // One notch of a common mouse wheel, turned towards the user.
@@ -74,14 +70,10 @@ QImage TextPixels(QWidget *widget)
 
 } // namespace
 
-class ControlsTest : public QObject {
+class ControlsTest : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { DropOffscreenPlatformNoise(); }
-    void init();
-    void cleanup();
-
     void choosingAgainRefillsTheValues_data();
     void choosingAgainRefillsTheValues();
     void pasteOverTheSameTextKeepsTypedValues_data();
@@ -112,24 +104,7 @@ private:
     void TypeValues(const QStringList &values) const;
     QAbstractItemView *OpenList(const char *list) const;
     QWidget *FocusedControl() const;
-
-    ModalAnswerer answerer_;
-    WindowDriver driver_;
 };
-
-void ControlsTest::init()
-{
-    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
-    QVERIFY(driver_.Start());
-    answerer_.Take();
-}
-
-void ControlsTest::cleanup()
-{
-    WindowDriver::CloseOpenPopup();
-    driver_.Stop();
-    QCOMPARE(answerer_.Take().size(), 0);
-}
 
 QStringList ControlsTest::Values() const
 {

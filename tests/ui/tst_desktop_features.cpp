@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui_test_main.h"
-#include "modal_answerer.h"
 #include "platform.h"
-#include "window_driver.h"
+#include "window_test.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -10,64 +9,14 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QCompleter>
-#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QMenu>
 #include <QTest>
-#include <QTimer>
 
-namespace {
-
-constexpr int kArbach = 2;
-constexpr int kDolch = 15;
-
-// Opens a widget's context menu as a right-click does, records the entries it
-// shows and picks the one named, or closes it with Escape.
-QStringList UseContextMenu(QWidget *target, const QString &pick = QString())
-{
-    QStringList entries;
-    bool answered = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu || !menu->isVisible() || answered)
-            return;
-        answered = true;
-        QAction *chosen = nullptr;
-        for (QAction *action : menu->actions()) {
-            if (action->isSeparator())
-                continue;
-            // The shortcut stands after a tab; the entry's own text comes first.
-            const QString text = action->text().section(QLatin1Char('\t'), 0, 0);
-            entries << text;
-            if (text == pick)
-                chosen = action;
-        }
-        if (chosen)
-            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
-        else
-            QTest::keyClick(menu, Qt::Key_Escape);
-    });
-    poll.start(5);
-    const QPoint position = target->rect().center();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, position, target->mapToGlobal(position));
-    QApplication::sendEvent(target, &event);
-    if (!QTest::qWaitFor([&] { return answered && !QApplication::activePopupWidget(); }))
-        entries << QStringLiteral("(menu did not close)");
-    return entries;
-}
-
-} // namespace
-
-class DesktopFeaturesTest : public QObject {
+class DesktopFeaturesTest : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { DropOffscreenPlatformNoise(); }
-    void init();
-    void cleanup();
-
     void editMenusSpeakGerman_data();
     void editMenusSpeakGerman();
     void controlsHaveGermanAccessibleNames_data();
@@ -83,24 +32,7 @@ private slots:
 private:
     void LogArbachAgainstDolch(int rows);
     QStringList SearchOffers() const;
-
-    ModalAnswerer answerer_;
-    WindowDriver driver_;
 };
-
-void DesktopFeaturesTest::init()
-{
-    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
-    QVERIFY(driver_.Start());
-    answerer_.Take();
-    QGuiApplication::clipboard()->clear();
-}
-
-void DesktopFeaturesTest::cleanup()
-{
-    driver_.Stop();
-    QCOMPARE(answerer_.Take().size(), 0);
-}
 
 void DesktopFeaturesTest::LogArbachAgainstDolch(int rows)
 {
@@ -138,7 +70,7 @@ void DesktopFeaturesTest::editMenusSpeakGerman()
     QWidget *target = driver_.Control<QWidget>(control.toLatin1().constData());
     if (auto *list = qobject_cast<QComboBox *>(target))
         target = list->lineEdit();
-    const QStringList entries = UseContextMenu(target);
+    const QStringList entries = WindowDriver::UseContextMenu(target);
     QVERIFY2(entries.size() >= 6, qPrintable(entries.join(QLatin1Char('|'))));
     for (const QString &expected :
          {QStringLiteral("&Rückgängig"), QStringLiteral("&Ausschneiden"), QStringLiteral("&Kopieren"),
@@ -288,7 +220,7 @@ void DesktopFeaturesTest::contextMenuCopiesToo()
     klingenmass::LogGrid *grid = driver_.Grid();
     const QPoint cell = grid->visualRect(grid->model()->index(0, 3)).center();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
-    const QStringList entries = UseContextMenu(grid->viewport(), QStringLiteral("Kopieren"));
+    const QStringList entries = WindowDriver::UseContextMenu(grid->viewport(), QStringLiteral("Kopieren"));
     QCOMPARE(entries, (QStringList{QStringLiteral("Kopieren"), QStringLiteral("Alles auswählen"),
                                    QStringLiteral("Speichern unter …")}));
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Dolch\n"));

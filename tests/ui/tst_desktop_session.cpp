@@ -5,6 +5,7 @@
 
 #include "file_size_limit.h"
 #include "gui_test_main.h"
+#include "known_window.h"
 #include "modal_answerer.h"
 #include "window_driver.h"
 
@@ -28,9 +29,6 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Klingenmass");
-constexpr int kArbach = 2;
-constexpr int kDolch = 15;
 const QString kEscape = ModalAnswerer::kEscape;
 // Where the window is stored, frame included.
 const QPoint kStoredFrameTopLeft(306, 33);

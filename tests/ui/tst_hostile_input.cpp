@@ -3,9 +3,8 @@
 // contents, text from other scripts and programs, thousands of comparisons.
 
 #include "gui_test_main.h"
-#include "modal_answerer.h"
 #include "platform.h"
-#include "window_driver.h"
+#include "window_test.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -24,8 +23,6 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 
 namespace {
 
-const QString kChooseWeapon = QStringLiteral("Wählen sie eine Waffe");
-const QString kTitle = QStringLiteral("Klingenmass");
 // QLineEdit's own limit; a paste beyond it is cut off by Qt.
 constexpr qsizetype kBoxLimit = 32767;
 constexpr qsizetype kMegabyte = 1 << 20;
@@ -70,14 +67,10 @@ qint64 HeldBytes()
 
 } // namespace
 
-class HostileInputTest : public QObject {
+class HostileInputTest : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { DropOffscreenPlatformNoise(); }
-    void init();
-    void cleanup();
-
     void megabyteNameIsLoggedAsTheBoxHoldsIt();
     void valueBoxesHoldWhatALineEditHolds_data();
     void valueBoxesHoldWhatALineEditHolds();
@@ -95,24 +88,7 @@ private:
     void Click(const char *button) const { driver_.Click(button); }
     void Compare(int first, int last);
     void ExpectOneMessage(const QString &text, QMessageBox::Icon icon);
-
-    ModalAnswerer answerer_;
-    WindowDriver driver_;
 };
-
-void HostileInputTest::init()
-{
-    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
-    QVERIFY(driver_.Start());
-    answerer_.Take();
-}
-
-void HostileInputTest::cleanup()
-{
-    driver_.Stop();
-    QGuiApplication::clipboard()->clear();
-    QCOMPARE(answerer_.Take().size(), 0);
-}
 
 QLineEdit *HostileInputTest::Box(const char *name) const
 {

@@ -7,9 +7,8 @@
 #include "contrast.h"
 #include "file_size_limit.h"
 #include "gui_test_main.h"
-#include "modal_answerer.h"
 #include "platform.h"
-#include "window_driver.h"
+#include "window_test.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -40,10 +39,6 @@
 
 namespace {
 
-const QString kChooseWeapon = QStringLiteral("Wählen sie eine Waffe");
-const QString kTitle = QStringLiteral("Klingenmass");
-constexpr int kArbach = 2;
-constexpr int kDolch = 15;
 constexpr int kRobbentoeter = 90;
 // A name that splits a naive tab- or semicolon-separated line three ways.
 const QString kAwkwardName = QStringLiteral("Alrik\t\"der Große\";\nvon Thorwal");
@@ -76,13 +71,11 @@ void WriteFile(const QString &path, const QByteArray &contents)
 
 } // namespace
 
-class LogViewTest : public QObject {
+class LogViewTest : public WindowTest {
     Q_OBJECT
 
 private slots:
     void initTestCase();
-    void init();
-    void cleanup();
 
     void writtenAndNextRowsStayInSight_data();
     void writtenAndNextRowsStayInSight();
@@ -118,36 +111,19 @@ private:
     void Paste(QLineEdit *box, const QString &text) const;
     void LogComparisons(int rows) const;
 
-    ModalAnswerer answerer_;
-    WindowDriver driver_;
     QTemporaryDir folder_;
     QString documents_;
 };
 
 void LogViewTest::initTestCase()
 {
-    DropOffscreenPlatformNoise();
+    WindowTest::initTestCase();
     // The log is saved to the documents folder first; the file dialog keeps
     // its history in the user's settings. Both are the test's own.
     qputenv("HOME", folder_.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", folder_.filePath(QStringLiteral("config")).toLocal8Bit());
     QVERIFY(QDir(folder_.path()).mkpath(QStringLiteral("Documents")));
     documents_ = folder_.filePath(QStringLiteral("Documents"));
-}
-
-void LogViewTest::init()
-{
-    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
-    QVERIFY(driver_.Start());
-    answerer_.Take();
-    QGuiApplication::clipboard()->clear();
-}
-
-void LogViewTest::cleanup()
-{
-    driver_.Stop();
-    answerer_.Prefer(QMessageBox::NoButton);
-    QCOMPARE(answerer_.Take().size(), 0);
 }
 
 bool LogViewTest::RowInSight(int row) const

@@ -2,9 +2,8 @@
 #include "gui_test_main.h"
 #include "log_grid.h"
 #include "main_window.h"
-#include "modal_answerer.h"
 #include "platform.h"
-#include "window_driver.h"
+#include "window_test.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -21,26 +20,18 @@ using klingenmass::TKlingenmass;
 
 namespace {
 
-const QString kChooseWeapon = QStringLiteral("Wählen sie eine Waffe");
 const QString kReminder = QStringLiteral("Drücken Sie die Taste \"Neuer Vergleich\"");
-const QString kTitle = QStringLiteral("Klingenmass");
 constexpr int kNone = -1;
-constexpr int kArbach = 2;
-constexpr int kDolch = 15;
 constexpr int kKhunchomer = 48;
 constexpr int kKnueppel = 49;
 constexpr int kEmptyEntry = 131;
 
 } // namespace
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { DropOffscreenPlatformNoise(); }
-    void init();
-    void cleanup();
-
     void showsTheNoticeBeforeTheWindow();
     void startsWithHeaderRowLabelsAndEmptyLog();
     void keepsControlsInPlaceWhenResized();
@@ -64,6 +55,7 @@ private slots:
     void closingEndsWithoutQuestion();
 
 private:
+    TKlingenmass *Window() const { return driver_.Window(); }
     template <typename T> T *Control(const char *name) const { return driver_.Control<T>(name); }
     LogGrid *Grid() const { return driver_.Grid(); }
     QStringList RowCells(int row) const { return driver_.RowCells(row); }
@@ -71,26 +63,7 @@ private:
     void Retype(QWidget *target, const QString &text) const { driver_.Retype(target, text); }
     void TypeIntoList(const char *list, const QString &text) const { driver_.TypeIntoList(list, text); }
     void Choose(const char *list, int position) const { driver_.Choose(list, position); }
-
-    ModalAnswerer answerer_;
-    WindowDriver driver_;
-    TKlingenmass *window_ = nullptr;
-    QList<SeenWindow> notice_;
 };
-
-void MainWindowTest::init()
-{
-    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
-    QVERIFY(driver_.Start());
-    window_ = driver_.Window();
-    notice_ = answerer_.Take();
-}
-
-void MainWindowTest::cleanup()
-{
-    driver_.Stop();
-    QCOMPARE(answerer_.Take().size(), 0);
-}
 
 void MainWindowTest::showsTheNoticeBeforeTheWindow()
 {
@@ -105,7 +78,7 @@ void MainWindowTest::showsTheNoticeBeforeTheWindow()
 
 void MainWindowTest::startsWithHeaderRowLabelsAndEmptyLog()
 {
-    QCOMPARE(window_->windowTitle(), kTitle);
+    QCOMPARE(Window()->windowTitle(), kTitle);
     QStringList headers;
     for (int column = 1; column <= 6; ++column)
         headers << driver_.Header(column);
@@ -134,7 +107,7 @@ void MainWindowTest::keepsControlsInPlaceWhenResized()
 {
     const QRect button = Control<QPushButton>("Button1")->geometry();
     const QRect grid = Grid()->geometry();
-    window_->resize(window_->size() + QSize(300, 200));
+    Window()->resize(Window()->size() + QSize(300, 200));
     QCOMPARE(Control<QPushButton>("Button1")->geometry(), button);
     QCOMPARE(Grid()->geometry(), grid);
 }
@@ -417,14 +390,14 @@ void MainWindowTest::laterActivationsKeepTheLog()
     QVERIFY(QTest::qWaitForWindowExposed(&other));
     other.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&other));
-    window_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window_));
+    Window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Window()));
     // Minimised and restored: the window is shown anew.
-    window_->hide();
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_));
-    window_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window_));
+    Window()->hide();
+    Window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Window()));
+    Window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Window()));
 
     Click("Button1");
     QCOMPARE(answerer_.Take().size(), 1);
@@ -440,7 +413,7 @@ void MainWindowTest::tabWalksTheControlsInOrder()
 {
     const auto focused = [this] {
         QWidget *focus = QApplication::focusWidget();
-        while (focus && focus->parentWidget() != window_)
+        while (focus && focus->parentWidget() != Window())
             focus = focus->parentWidget();
         return focus ? focus->objectName() : QString();
     };
@@ -490,7 +463,7 @@ void MainWindowTest::altSClosesAndPlainSDoesNot()
 
     QTest::keyClick(compute, Qt::Key_S, Qt::AltModifier);
     QCOMPARE(closePressed.size(), 1);
-    QTRY_VERIFY(!window_->isVisible());
+    QTRY_VERIFY(!Window()->isVisible());
 }
 
 void MainWindowTest::closingEndsWithoutQuestion_data()
@@ -520,14 +493,14 @@ void MainWindowTest::closingEndsWithoutQuestion()
         } else {
             // What the window system sends when the frame's close box or Alt+F4 is used.
             QCloseEvent event;
-            QApplication::sendEvent(window_->windowHandle(), &event);
+            QApplication::sendEvent(Window()->windowHandle(), &event);
         }
     });
     QTimer::singleShot(10000, this, [] { QApplication::exit(1); });
     const int exitCode = QApplication::exec();
     QApplication::setQuitOnLastWindowClosed(false);
     QCOMPARE(exitCode, 0);
-    QVERIFY(!window_->isVisible());
+    QVERIFY(!Window()->isVisible());
     QCOMPARE(answerer_.Take().size(), 0);
 }
 

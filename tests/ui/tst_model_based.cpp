@@ -7,6 +7,7 @@
 
 #include "expected_window.h"
 #include "gui_test_main.h"
+#include "known_window.h"
 #include "modal_answerer.h"
 #include "user_steps.h"
 #include "window_driver.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Klingenmass");
 constexpr quint64 kDefaultSeed = 0x4B6C696E67656E;
 constexpr int kDefaultStepsPerRun = 500;
 constexpr int kDefaultRuns = 3;

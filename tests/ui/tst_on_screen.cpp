@@ -5,8 +5,7 @@
 // so only the X server's own pixels can show a part that was left stale.
 
 #include "gui_test_main.h"
-#include "modal_answerer.h"
-#include "window_driver.h"
+#include "window_test.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -27,8 +26,6 @@
 
 namespace {
 
-constexpr int kArbach = 2;
-constexpr int kDolch = 15;
 // A user clicking as fast as the game goes: the gaps between clicks, in turn.
 constexpr int kGapsMs[] = {150, 400, 220, 310, 180, 260};
 
@@ -70,13 +67,12 @@ QRect Difference(const QImage &a, const QImage &b)
 
 } // namespace
 
-class OnScreenTest : public QObject {
+class OnScreenTest : public WindowTest {
     Q_OBJECT
 
 private slots:
     void initTestCase();
     void init();
-    void cleanup();
 
     void screenShowsTheLogAsItIs_data();
     void screenShowsTheLogAsItIs();
@@ -86,9 +82,6 @@ private:
     void AddSteps(Pace &pace, const QString &step);
     QImage OnScreen() const;
     QImage Repainted() const;
-
-    ModalAnswerer answerer_;
-    WindowDriver driver_;
 };
 
 void OnScreenTest::initTestCase()
@@ -99,15 +92,9 @@ void OnScreenTest::initTestCase()
 
 void OnScreenTest::init()
 {
-    QVERIFY(driver_.Start());
+    WindowTest::init();
     driver_.Choose("C1", kArbach);
     driver_.Choose("C2", kDolch);
-}
-
-void OnScreenTest::cleanup()
-{
-    driver_.Stop();
-    answerer_.Take();
 }
 
 // The steps a data row names: "pairs N" clicks "Berechne" and "Neuer

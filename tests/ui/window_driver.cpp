@@ -8,8 +8,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTest>
@@ -215,13 +217,19 @@ void WindowDriver::OpenListByMouse(const QString &list) const
 
 void WindowDriver::Choose(const QString &list, int position) const
 {
-    auto *combo = Control<QComboBox>(list);
-    combo->showPopup();
-    QAbstractItemView *view = combo->view();
+    if (!ChooseIn(Control<QComboBox>(list), position))
+        qFatal("list %s did not open or did not close", qPrintable(list));
+    SettleEvents();
+}
+
+bool WindowDriver::ChooseIn(QComboBox *list, int position)
+{
+    list->showPopup();
+    QAbstractItemView *view = list->view();
     if (!QTest::qWaitFor([view] { return view->isVisible(); }))
-        qFatal("list %s did not open", qPrintable(list));
-    if (!ClickOffer(view, position))
-        qFatal("list %s did not close", qPrintable(list));
+        return false;
+    ClickEntry(view, position);
+    return QTest::qWaitFor([] { return !QApplication::activePopupWidget(); });
 }
 
 // A real window system shows a popup a moment after it was asked to; the user
@@ -233,15 +241,20 @@ void WindowDriver::WaitForPopupShown() const
             qWarning("a popup was never shown");
 }
 
-// The user scrolls the open list to the entry, moves the pointer onto it and clicks it.
 bool WindowDriver::ClickOffer(QAbstractItemView *offers, int row) const
 {
-    const QModelIndex entry = offers->model()->index(row, 0);
-    offers->scrollTo(entry);
-    const QPoint centre = offers->visualRect(entry).center();
-    MovePointer(offers->viewport(), centre);
-    QTest::mouseClick(offers->viewport(), Qt::LeftButton, {}, centre);
+    ClickEntry(offers, row);
     return PopupsClosed();
+}
+
+// The user scrolls the open list to the entry, moves the pointer onto it and clicks it.
+void WindowDriver::ClickEntry(QAbstractItemView *entries, int row)
+{
+    const QModelIndex entry = entries->model()->index(row, 0);
+    entries->scrollTo(entry);
+    const QPoint centre = entries->visualRect(entry).center();
+    MovePointer(entries->viewport(), centre);
+    QTest::mouseClick(entries->viewport(), Qt::LeftButton, {}, centre);
 }
 
 // QTest moves the pointer through the window system, which reports the move
@@ -452,4 +465,38 @@ QAbstractItemView *WindowDriver::OpenPopupList() const
     if (auto *view = qobject_cast<QAbstractItemView *>(popup))
         return view;
     return popup->findChild<QAbstractItemView *>();
+}
+
+QStringList WindowDriver::UseContextMenu(QWidget *target, const QString &pick)
+{
+    QStringList entries;
+    bool answered = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible() || answered)
+            return;
+        answered = true;
+        QAction *chosen = nullptr;
+        for (QAction *action : menu->actions()) {
+            if (action->isSeparator())
+                continue;
+            // The shortcut stands after a tab; the entry's own text comes first.
+            const QString text = action->text().section(QLatin1Char('\t'), 0, 0);
+            entries << text;
+            if (text == pick)
+                chosen = action;
+        }
+        if (chosen)
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+        else
+            QTest::keyClick(menu, Qt::Key_Escape);
+    });
+    poll.start(5);
+    const QPoint position = target->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, position, target->mapToGlobal(position));
+    QApplication::sendEvent(target, &event);
+    if (!QTest::qWaitFor([&] { return answered && !QApplication::activePopupWidget(); }))
+        entries << QStringLiteral("(menu did not close)");
+    return entries;
 }

@@ -12,6 +12,7 @@
 
 class QAbstractItemModel;
 class QAbstractItemView;
+class QComboBox;
 class QWidget;
 class WindowSystemMarker;
 
@@ -48,6 +49,8 @@ public:
     void OpenListByMouse(const QString &list) const;
     // Opens the list and clicks the entry at this position.
     void Choose(const QString &list, int position) const;
+    // The same with a list of any window; true once the list has closed again.
+    static bool ChooseIn(QComboBox *list, int position);
     bool ClickOffer(QAbstractItemView *offers, int row) const;
     void Wheel(const QString &name, int notches) const;
     // The user clicks the window's frame, and the window system brings the
@@ -67,6 +70,9 @@ public:
     void TypeIntoList(const QString &list, const QString &text) const;
     static void TypeText(QWidget *target, const QString &text);
     static void CloseOpenPopup();
+    // Opens a widget's context menu as a right-click does, records the
+    // entries it shows and picks the one named, or closes it with Escape.
+    static QStringList UseContextMenu(QWidget *target, const QString &pick = QString());
     // Moves the pointer onto the point of the widget and waits until the
     // window system has reported it there.
     static void MovePointer(QWidget *over, QPoint to);
@@ -104,6 +110,8 @@ public:
     bool PopupsClosed() const;
 
 private:
+    static void ClickEntry(QAbstractItemView *entries, int row);
+
     std::unique_ptr<klingenmass::TKlingenmass> window_;
     std::unique_ptr<WindowSystemMarker> marker_;
     bool returnsFocus_ = true;

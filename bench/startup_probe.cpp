@@ -327,7 +327,7 @@ private:
     {
         std::int32_t value[4] = {};
         for (int i = 0; i < 4; ++i)
-            value[i] = klingenmass::ParseValueText(values_[i]->text().toStdString());
+            value[i] = klingenmass::ParseValueText(values_[i]->text().toStdString()).Value;
         const klingenmass::ModifierSet result =
             klingenmass::ComputeModifiers(value[0], value[1], value[2], value[3]);
         const int row = Row();

@@ -75,7 +75,7 @@ ComputeResult ComparisonLog::Compute(const ComparisonInput &input)
     std::int32_t values[kLogValueCount] = {};
     const std::string_view texts[kLogValueCount] = {input.Attack1, input.Parry1, input.Attack2, input.Parry2};
     for (int box = 0; box < kLogValueCount; ++box) {
-        ValueReading reading = ReadValueText(texts[box]);
+        ValueReading reading = ParseValueText(texts[box]);
         if (!reading.Valid)
             return {ComputeOutcome::InvalidValue, comparisonRow_, std::move(reading.Message),
                     static_cast<ValueBox>(box)};

@@ -114,13 +114,6 @@ std::string_view WithoutLeadingBlanks(std::string_view text)
     return text.substr(blanks);
 }
 
-// Kept out of line so that building the message costs the accepted path
-// nothing, not even a larger stack frame.
-[[noreturn, gnu::noinline, gnu::cold]] void Reject(std::string_view text)
-{
-    throw ConversionError(text);
-}
-
 } // namespace
 
 ModifierSet ComputeModifiers(std::int32_t AT1, std::int32_t PA1, std::int32_t AT2, std::int32_t PA2)
@@ -132,30 +125,17 @@ ModifierSet ComputeModifiers(std::int32_t AT1, std::int32_t PA1, std::int32_t AT
 
 namespace {
 
-// Built by concatenation: the text is data and never a format string.
-std::string ConversionMessage(std::string_view text)
+// Built by concatenation: the text is data and never a format string. Kept
+// out of line so that building the message costs the accepted path nothing,
+// not even a larger stack frame.
+[[gnu::noinline, gnu::cold]] std::string ConversionMessage(std::string_view text)
 {
     return std::string("'").append(IsolatedText(text)).append("' ist kein gültiger Integerwert");
 }
 
 } // namespace
 
-ConversionError::ConversionError(std::string_view text) : ConversionError(ConversionMessage(text)) {}
-
-ConversionError::ConversionError(std::string message)
-    : std::runtime_error(message), message_(std::move(message))
-{
-}
-
-std::int32_t ParseValueText(std::string_view text)
-{
-    const std::optional<std::int32_t> value = ReadNumber(WithoutLeadingBlanks(text));
-    if (!value)
-        Reject(text);
-    return *value;
-}
-
-ValueReading ReadValueText(std::string_view text)
+ValueReading ParseValueText(std::string_view text)
 {
     const std::optional<std::int32_t> value = ReadNumber(WithoutLeadingBlanks(text));
     if (!value)

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -24,34 +23,17 @@ struct ModifierSet {
 // the two earns its owner the gap as modifier, the higher one gets 0.
 ModifierSet ComputeModifiers(std::int32_t AT1, std::int32_t PA1, std::int32_t AT2, std::int32_t PA2);
 
-// Raised when a value box holds no valid number. Message() is the German text
-// shown to the user, complete even when the quoted text holds a NUL character
-// (where what(), a C string, would stop).
-class ConversionError : public std::runtime_error {
-public:
-    explicit ConversionError(std::string_view text);
-
-    const std::string &Message() const noexcept { return message_; }
-
-private:
-    ConversionError(std::string message);
-
-    std::string message_;
-};
-
 // Reads a value box: leading blanks, then an optional sign and decimal digits
 // up to 2147483647, or "$" and hexadecimal digits read as a 32-bit two's
-// complement number; nothing may follow. Throws ConversionError otherwise.
-std::int32_t ParseValueText(std::string_view text);
-
-// The same reading without an exception: the value, or the conversion
-// message as a value for the front-end to show.
+// complement number; nothing may follow. The value, or, for any other text,
+// the conversion message as a value for the front-end to show: the German
+// text, complete even when the quoted text holds a NUL character.
 struct ValueReading {
     bool Valid = false;
     std::int32_t Value = 0;
     std::string Message;
 };
-ValueReading ReadValueText(std::string_view text);
+ValueReading ParseValueText(std::string_view text);
 
 // Plain decimal: "-" for negatives, no "+", no leading zeros, no grouping.
 std::string FormatValueText(std::int64_t value);

@@ -153,13 +153,6 @@ const WeaponEntry &WeaponTable::Entry(WeaponId weapon)
     return kWeapons[static_cast<std::size_t>(weapon.Position())];
 }
 
-std::optional<WeaponEntry> WeaponTable::EntryAt(int position)
-{
-    if (const auto weapon = IdAt(position))
-        return Entry(*weapon);
-    return std::nullopt;
-}
-
 std::array<std::string_view, WeaponTable::Count> WeaponTable::Names()
 {
     std::array<std::string_view, Count> names{};

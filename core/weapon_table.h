@@ -36,13 +36,10 @@ class WeaponTable {
 public:
     static constexpr int Count = 131;
 
-    // The weapon at a list position, or nothing for positions outside the table.
+    // The weapon at a list position, or nothing for positions outside the table
+    // (-1 when a list has no choice, 131 for the empty extra entry).
     static std::optional<WeaponId> IdAt(int position);
     static const WeaponEntry &Entry(WeaponId weapon);
-
-    // The entry at a list position, or nothing for positions outside the table
-    // (-1 when a list has no choice, 131 for the empty extra entry).
-    static std::optional<WeaponEntry> EntryAt(int position);
 
     static std::array<std::string_view, Count> Names();
 };

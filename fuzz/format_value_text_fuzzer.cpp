@@ -38,7 +38,7 @@ void Check(std::int64_t value)
     const std::string text = klingenmass::FormatValueText(value);
     if (text != oracle::DecimalText(value))
         oracle::Fail(kTarget, "wrong text");
-    const klingenmass::ValueReading read = klingenmass::ReadValueText(text);
+    const klingenmass::ValueReading read = klingenmass::ParseValueText(text);
     const bool fitsABox = value >= -2147483647 && value <= 2147483647;
     if (read.Valid != fitsABox)
         oracle::Fail(kTarget, fitsABox ? "a box refuses the text" : "a box takes a number out of its range");

@@ -111,43 +111,23 @@ std::string PassedText(const Input &input, QString *box)
     return box->toStdString();
 }
 
-struct Observed {
-    bool valid = false;
-    std::int32_t value = 0;
-    std::string message;
-    std::string what;
-};
-
-Observed Parse(const std::string &text)
-{
-    try {
-        return {true, klingenmass::ParseValueText(text), {}, {}};
-    } catch (const klingenmass::ConversionError &error) {
-        return {false, 0, error.Message(), error.what()};
-    }
-}
-
 // Returns the reading for the checks that follow.
 klingenmass::ValueReading CheckReading(const std::string &text)
 {
     const std::optional<std::int32_t> expected = oracle::ExpectedValue(text);
-    const Observed parsed = Parse(text);
-    const klingenmass::ValueReading read = klingenmass::ReadValueText(text);
-    if (parsed.valid != expected.has_value() || read.Valid != expected.has_value())
+    const klingenmass::ValueReading read = klingenmass::ParseValueText(text);
+    if (read.Valid != expected.has_value())
         oracle::Fail(kTarget, expected ? "rejected a valid text" : "accepted an invalid text");
     if (expected) {
-        if (parsed.value != *expected || read.Value != *expected)
+        if (read.Value != *expected)
             oracle::Fail(kTarget, "read the wrong value");
         if (!read.Message.empty())
             oracle::Fail(kTarget, "a valid reading carries a message");
         return read;
     }
     const std::string message = oracle::ExpectedConversionMessage(text);
-    if (parsed.message != message || read.Message != message)
+    if (read.Message != message)
         oracle::Fail(kTarget, "wrong conversion message");
-    // what() is a C string and ends at the first NUL.
-    if (parsed.what != message.substr(0, message.find('\0')))
-        oracle::Fail(kTarget, "what() differs from the message");
     return read;
 }
 

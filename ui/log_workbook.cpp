@@ -65,7 +65,7 @@ std::optional<std::int64_t> ModifierNumber(std::string_view text)
 // they are numbers here too: " 12", "007" and "$C" are the number 12, 7, 12.
 std::optional<std::int64_t> ValueNumber(std::string_view text)
 {
-    const ValueReading reading = ReadValueText(text);
+    const ValueReading reading = ParseValueText(text);
     if (!reading.Valid)
         return std::nullopt;
     return reading.Value;

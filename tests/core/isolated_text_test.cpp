@@ -55,7 +55,7 @@ class QuotedTextTest : public testing::TestWithParam<QuotedCase> {};
 TEST_P(QuotedTextTest, leavesTheMessagesOwnWordsLeftToRight)
 {
     const std::u32string text = Characters(GetParam().text);
-    const std::u32string message = Characters(ReadValueText(GetParam().text).Message);
+    const std::u32string message = Characters(ParseValueText(GetParam().text).Message);
     const std::u32string opening = U"'";
     const std::u32string closing = U"' ist kein gültiger Integerwert";
 

@@ -58,7 +58,9 @@ class ParseValueTextAccepts : public testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseValueTextAccepts, readsTheValue)
 {
-    EXPECT_EQ(ParseValueText(GetParam().text), GetParam().expected);
+    const ValueReading reading = ParseValueText(GetParam().text);
+    EXPECT_TRUE(reading.Valid);
+    EXPECT_EQ(reading.Value, GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -83,15 +85,12 @@ struct RejectCase {
 
 class ParseValueTextRejects : public testing::TestWithParam<RejectCase> {};
 
-TEST_P(ParseValueTextRejects, throwsConversionErrorQuotingTheWholeText)
+TEST_P(ParseValueTextRejects, rejectsQuotingTheWholeText)
 {
     const std::string &text = GetParam().text;
-    try {
-        ParseValueText(text);
-        FAIL() << "accepted \"" << text << '"';
-    } catch (const ConversionError &error) {
-        EXPECT_EQ(std::string(error.what()), "'\u2068" + text + "\u2069' ist kein gültiger Integerwert");
-    }
+    const ValueReading reading = ParseValueText(text);
+    EXPECT_FALSE(reading.Valid) << "accepted \"" << text << '"';
+    EXPECT_EQ(reading.Message, "'\u2068" + text + "\u2069' ist kein gültiger Integerwert");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -110,12 +109,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ParseValueTextMessage, keepsATextWithNulInFull)
 {
     const std::string text("12\0x", 4);
-    try {
-        ParseValueText(text);
-        FAIL() << "accepted a text with a NUL character";
-    } catch (const ConversionError &error) {
-        EXPECT_EQ(error.Message(), "'\u2068" + text + "\u2069' ist kein gültiger Integerwert");
-    }
+    const ValueReading reading = ParseValueText(text);
+    EXPECT_FALSE(reading.Valid) << "accepted a text with a NUL character";
+    EXPECT_EQ(reading.Message, "'\u2068" + text + "\u2069' ist kein gültiger Integerwert");
 }
 
 TEST(FormatValueText, writesPlainDecimal)

@@ -13,13 +13,13 @@ namespace {
 
 TEST(WeaponTable, hasEntriesExactlyForPositions0To130)
 {
-    EXPECT_FALSE(WeaponTable::EntryAt(-1));
-    EXPECT_FALSE(WeaponTable::EntryAt(131));
-    EXPECT_FALSE(WeaponTable::EntryAt(-2147483647 - 1));
-    ASSERT_TRUE(WeaponTable::EntryAt(0));
-    ASSERT_TRUE(WeaponTable::EntryAt(130));
-    EXPECT_EQ(WeaponTable::EntryAt(0)->Name, "Amazonensäbel ");
-    EXPECT_EQ(WeaponTable::EntryAt(130)->Name, "Zwergenskraja");
+    EXPECT_FALSE(WeaponTable::IdAt(-1));
+    EXPECT_FALSE(WeaponTable::IdAt(131));
+    EXPECT_FALSE(WeaponTable::IdAt(-2147483647 - 1));
+    ASSERT_TRUE(WeaponTable::IdAt(0));
+    ASSERT_TRUE(WeaponTable::IdAt(130));
+    EXPECT_EQ(WeaponTable::Entry(*WeaponTable::IdAt(0)).Name, "Amazonensäbel ");
+    EXPECT_EQ(WeaponTable::Entry(*WeaponTable::IdAt(130)).Name, "Zwergenskraja");
     EXPECT_EQ(WeaponTable::Names().size(), 131u);
 }
 
@@ -37,11 +37,12 @@ class WeaponEntryTest : public testing::TestWithParam<EntryCase> {};
 TEST_P(WeaponEntryTest, holdsNameAndValues)
 {
     const EntryCase &c = GetParam();
-    const auto entry = WeaponTable::EntryAt(c.position);
-    ASSERT_TRUE(entry);
-    EXPECT_EQ(std::string(entry->Name), c.weapon);
-    EXPECT_EQ(entry->Attack, c.attack);
-    EXPECT_EQ(entry->Parry, c.parry);
+    const auto weapon = WeaponTable::IdAt(c.position);
+    ASSERT_TRUE(weapon);
+    const WeaponEntry &entry = WeaponTable::Entry(*weapon);
+    EXPECT_EQ(std::string(entry.Name), c.weapon);
+    EXPECT_EQ(entry.Attack, c.attack);
+    EXPECT_EQ(entry.Parry, c.parry);
 }
 
 // The names a player meets first, the entries whose spelling is easy to
@@ -81,13 +82,14 @@ TEST(WeaponTable, namesFollowTheEntriesAndValuesStayInRange)
 {
     const auto names = WeaponTable::Names();
     for (int i = 0; i < WeaponTable::Count; ++i) {
-        const auto entry = WeaponTable::EntryAt(i);
-        ASSERT_TRUE(entry);
-        EXPECT_EQ(names[static_cast<std::size_t>(i)], entry->Name);
-        EXPECT_GE(entry->Attack, 1);
-        EXPECT_LE(entry->Attack, 10);
-        EXPECT_GE(entry->Parry, 0);
-        EXPECT_LE(entry->Parry, 7);
+        const auto weapon = WeaponTable::IdAt(i);
+        ASSERT_TRUE(weapon);
+        const WeaponEntry &entry = WeaponTable::Entry(*weapon);
+        EXPECT_EQ(names[static_cast<std::size_t>(i)], entry.Name);
+        EXPECT_GE(entry.Attack, 1);
+        EXPECT_LE(entry.Attack, 10);
+        EXPECT_GE(entry.Parry, 0);
+        EXPECT_LE(entry.Parry, 7);
     }
 }
 

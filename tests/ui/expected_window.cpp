@@ -213,11 +213,12 @@ void ExpectedWindow::Refill()
 void ExpectedWindow::FillFrom(const WeaponList &list, int firstBox)
 {
     const int position = static_cast<int>(WeaponNames().indexOf(list.text));
-    const std::optional<klingenmass::WeaponEntry> weapon = klingenmass::WeaponTable::EntryAt(position);
-    if (position < 0 || !weapon)
+    const std::optional<klingenmass::WeaponId> weapon = klingenmass::WeaponTable::IdAt(position);
+    if (!weapon)
         return;
-    values_[Index(firstBox)] = QString::number(weapon->Attack);
-    values_[Index(firstBox + 1)] = QString::number(weapon->Parry);
+    const klingenmass::WeaponEntry &entry = klingenmass::WeaponTable::Entry(*weapon);
+    values_[Index(firstBox)] = QString::number(entry.Attack);
+    values_[Index(firstBox + 1)] = QString::number(entry.Parry);
 }
 
 // A paste a value box cannot hold whole is refused, visibly.

@@ -6,52 +6,38 @@
 #include "log_grid.h"
 #include "log_model.h"
 #include "window_driver.h"
+#include "window_test.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QRegularExpression>
 #include <QTest>
-
-#include <memory>
 
 using klingenmass::LogGrid;
 using klingenmass::LogModel;
 
-class LogGridTest : public QObject {
+class LogGridTest : public WidgetTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { DropOffscreenPlatformNoise(); }
     void init();
-    void cleanup();
 
     void offersCopyingAndSelectingAll_data();
     void offersCopyingAndSelectingAll();
 
 private:
-    std::unique_ptr<QWidget> window_;
     LogGrid *grid_ = nullptr;
 };
 
 // "Arbach" (7, 7) against "Dolch" (2, 1), the name boxes at their defaults.
 void LogGridTest::init()
 {
-    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
-    QGuiApplication::clipboard()->clear();
-    window_ = std::make_unique<QWidget>();
-    window_->resize(650, 400);
+    WidgetTest::init();
     auto *model = new LogModel(window_.get());
     grid_ = new LogGrid(window_.get(), *model);
     grid_->setGeometry(40, 20, 569, 345);
-    QVERIFY(ShowActive(*window_));
+    QVERIFY(Show());
     model->Activate();
     model->Compute({"7", "7", "2", "1", "Spieler", "Arbach", "NPC", "Dolch"});
-}
-
-void LogGridTest::cleanup()
-{
-    window_.reset();
-    QGuiApplication::clipboard()->clear();
 }
 
 void LogGridTest::offersCopyingAndSelectingAll_data()

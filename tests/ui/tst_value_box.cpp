@@ -5,17 +5,14 @@
 
 #include "gui_test_main.h"
 #include "known_window.h"
-#include "modal_answerer.h"
 #include "value_box.h"
+#include "window_test.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QTest>
-
-#include <memory>
 
 namespace {
 
@@ -25,13 +22,11 @@ constexpr qsizetype kMostCharacters = 32767;
 
 } // namespace
 
-class ValueBoxTest : public QObject {
+class ValueBoxTest : public WidgetTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { DropOffscreenPlatformNoise(); }
     void init();
-    void cleanup();
 
     void startsAtZero();
     void refusesAnEditBeyondWhatItHolds_data();
@@ -40,24 +35,14 @@ private slots:
 private:
     void Paste(const QString &text);
 
-    ModalAnswerer answerer_;
-    std::unique_ptr<QWidget> window_;
     QLineEdit *box_ = nullptr;
 };
 
 void ValueBoxTest::init()
 {
-    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
-    window_ = std::make_unique<QWidget>();
-    window_->resize(300, 100);
-    box_ = klingenmass::controls::MakeValueBox(window_.get(), "Edit1", {10, 10});
-    QVERIFY(ShowActive(*window_));
-}
-
-void ValueBoxTest::cleanup()
-{
-    window_.reset();
-    QCOMPARE(answerer_.Take().size(), 0);
+    WidgetTest::init();
+    box_ = klingenmass::controls::MakeValueBox(window_.get(), "Edit1", {112, 128});
+    QVERIFY(Show());
 }
 
 // As a user replaces the box's text with what another program copied.

@@ -7,29 +7,23 @@
 #include "known_window.h"
 #include "weapon_list.h"
 #include "window_driver.h"
+#include "window_test.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
-
-#include <memory>
 
 using klingenmass::ListEntries;
 using klingenmass::WeaponList;
 
 Q_DECLARE_METATYPE(ListEntries)
 
-class WeaponListTest : public QObject {
+class WeaponListTest : public WidgetTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { DropOffscreenPlatformNoise(); }
-    void init();
-    void cleanup() { window_.reset(); }
-
     void showsTheTableInItsOrder_data();
     void showsTheTableInItsOrder();
     void reportsEveryChoiceAndEveryEdit_data();
@@ -37,23 +31,14 @@ private slots:
 
 private:
     WeaponList *Make(ListEntries entries);
-
-    std::unique_ptr<QWidget> window_;
 };
-
-void WeaponListTest::init()
-{
-    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
-    window_ = std::make_unique<QWidget>();
-    window_->resize(300, 100);
-}
 
 // The list at its designed size, in a window of its own that has the focus.
 WeaponList *WeaponListTest::Make(ListEntries entries)
 {
     auto *list = new WeaponList(window_.get(), entries);
     list->setGeometry(10, 10, 137, 21);
-    if (!ShowActive(*window_))
+    if (!Show())
         qFatal("the list's window was not shown");
     return list;
 }

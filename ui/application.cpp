@@ -4,6 +4,7 @@
 #include "application_info.h"
 #include "handler_boundary.h"
 #include "message_boxes.h"
+#include "pointer_buttons.h"
 
 #include <QIcon>
 #include <QLibraryInfo>
@@ -36,6 +37,7 @@ void PrepareApplication(QApplication &application)
     if (translator->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"),
                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(translator);
+    TakeButtonsFromPointingDevice(application);
 }
 
 } // namespace platform

@@ -3,6 +3,7 @@
 
 #include "named_control.h"
 #include "shared_look.h"
+#include "whole_text.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -53,6 +54,7 @@ QComboBox *MakeNameBox(QWidget *parent, const char *name, const QString &text, Q
 {
     auto *box = Named(new NameBox(parent), name, QRect(position, QSize(145, 21)));
     MakeEditable(box);
+    RefuseOverlongEdits(box->lineEdit());
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setMaxVisibleItems(kVisibleListEntries);
     box->setEditText(text);

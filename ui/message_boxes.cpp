@@ -5,10 +5,14 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace klingenmass::platform {
 
@@ -67,6 +71,38 @@ int ExecModal(QDialog &dialog)
     return result;
 }
 
+namespace {
+
+// A message box clicks a button when its access letter is typed alone. The
+// question before closing takes its answers deliberately: a letter answers
+// it only together with Alt, which the button's own shortcut takes; typed
+// alone, or with Shift, the letter does nothing.
+class LettersNeedAlt : public QObject {
+public:
+    explicit LettersNeedAlt(QMessageBox *box) : QObject(box), box_(box) { box->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != box_ || event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<const QKeyEvent *>(event);
+        constexpr Qt::KeyboardModifiers kChording = Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier;
+        if (key->modifiers() & kChording)
+            return false;
+        const QList<QAbstractButton *> buttons = box_->buttons();
+        return std::any_of(buttons.begin(), buttons.end(), [key](const QAbstractButton *button) {
+            const QKeySequence letter = QKeySequence::mnemonic(button->text());
+            return !letter.isEmpty() && letter[0].key() == key->key();
+        });
+    }
+
+private:
+    QMessageBox *const box_;
+};
+
+} // namespace
+
 UnsavedLogAnswer AskAboutUnsavedLog(QWidget *parent)
 {
     QMessageBox box(
@@ -81,6 +117,7 @@ UnsavedLogAnswer AskAboutUnsavedLog(QWidget *parent)
     QPushButton *cancel = box.addButton(QStringLiteral("&Abbrechen"), QMessageBox::RejectRole);
     box.setDefaultButton(save);
     box.setEscapeButton(cancel);
+    new LettersNeedAlt(&box);
     ExecModal(box);
     if (box.clickedButton() == save)
         return UnsavedLogAnswer::Save;

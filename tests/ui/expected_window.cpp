@@ -230,6 +230,15 @@ std::optional<ExpectedBox> ExpectedWindow::PasteValue(int box, const QString &te
     return std::nullopt;
 }
 
+// So is a paste a name box cannot hold whole.
+std::optional<ExpectedBox> ExpectedWindow::PasteName(int box, const QString &text)
+{
+    if (text.size() > kBoxCapacity)
+        return ExpectedBox{QString(), QMessageBox::NoIcon, false};
+    names_[Index(box)] = text;
+    return std::nullopt;
+}
+
 std::optional<ExpectedBox> ExpectedWindow::Compute()
 {
     writtenRow_.reset();

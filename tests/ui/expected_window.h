@@ -101,6 +101,7 @@ public:
     std::optional<ExpectedBox> PasteValue(int box, const QString &text);
     QString Name(int box) const { return names_[Index(box)]; }
     void TypeName(int box, const QString &text) { names_[Index(box)] = text.left(kBoxCapacity); }
+    std::optional<ExpectedBox> PasteName(int box, const QString &text);
 
     // Commands.
     std::optional<ExpectedBox> Compute();

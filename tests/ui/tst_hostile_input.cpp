@@ -23,7 +23,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 
 namespace {
 
-// QLineEdit's own limit; a paste beyond it is cut off by Qt.
+// QLineEdit's own limit: the most a box holds.
 constexpr qsizetype kBoxLimit = 32767;
 constexpr qsizetype kMegabyte = 1 << 20;
 constexpr int kComparisons = 3000;
@@ -71,7 +71,8 @@ class HostileInputTest : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void megabyteNameIsLoggedAsTheBoxHoldsIt();
+    void namesHoldWhatALineEditHolds_data();
+    void namesHoldWhatALineEditHolds();
     void valueBoxesHoldWhatALineEditHolds_data();
     void valueBoxesHoldWhatALineEditHolds();
     void longestInvalidValueIsQuotedInFull();
@@ -88,6 +89,7 @@ private:
     void Click(const char *button) const { driver_.Click(button); }
     void Compare(int first, int last);
     void ExpectOneMessage(const QString &text, QMessageBox::Icon icon);
+    void ExpectTooLongMessage();
 };
 
 QLineEdit *HostileInputTest::Box(const char *name) const
@@ -123,26 +125,53 @@ void HostileInputTest::ExpectOneMessage(const QString &text, QMessageBox::Icon i
     QVERIFY(seen[0].text == text);
 }
 
-void HostileInputTest::megabyteNameIsLoggedAsTheBoxHoldsIt()
+void HostileInputTest::namesHoldWhatALineEditHolds_data()
 {
-    const QString pasted = Repeated(QStringLiteral("Alrik der Große aus Thorwal "), kMegabyte);
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<bool>("refused");
+    QTest::addRow("the longest name a box holds")
+        << Repeated(QStringLiteral("Alrik der Große "), kBoxLimit) << false;
+    QTest::addRow("one character beyond")
+        << Repeated(QStringLiteral("Alrik der Große "), kBoxLimit + 1) << true;
+    QTest::addRow("a hundred thousand characters")
+        << Repeated(QStringLiteral("Alrik der Große aus Thorwal "), 100000) << true;
+    QTest::addRow("a megabyte") << Repeated(QStringLiteral("Alrik der Große aus Thorwal "), kMegabyte)
+                                << true;
+}
+
+// A name box holds as much as a value box, and refuses a longer paste as a
+// value box does, with the same message, never cutting the name short.
+void HostileInputTest::namesHoldWhatALineEditHolds()
+{
+    QFETCH(QString, pasted);
+    QFETCH(bool, refused);
+    Paste("ComboBox1", QStringLiteral("Alrik"));
     Paste("ComboBox1", pasted);
-    const QString held = Box("ComboBox1")->text();
-    QCOMPARE(held.size(), kBoxLimit);
-    QVERIFY(pasted.startsWith(held));
+    const QString logged = refused ? QStringLiteral("Alrik") : pasted;
+    if (refused)
+        ExpectTooLongMessage();
+    QCOMPARE(Box("ComboBox1")->text().size(), logged.size());
+    QVERIFY(Box("ComboBox1")->text() == logged);
 
     Click("Button1");
     QCOMPARE(answerer_.Take().size(), 0);
     const QStringList row = driver_.RowCells(1);
-    QCOMPARE(row[0].size(), kBoxLimit);
-    QVERIFY(row[0] == held);
+    QCOMPARE(row[0].size(), logged.size());
+    QVERIFY(row[0] == logged);
     QCOMPARE(row.mid(1), (QStringList{"0", "0", kChooseWeapon, "0", "0"}));
+}
 
-    Paste("ComboBox1", QStringLiteral("Alrik"));
-    Click("Button2");
-    Click("Button1");
-    QCOMPARE(answerer_.Take().size(), 0);
-    QCOMPARE(driver_.RowCells(2)[0], QStringLiteral("Alrik"));
+// The message the user reads when a paste does not fit a box, once.
+void HostileInputTest::ExpectTooLongMessage()
+{
+    QList<SeenWindow> seen;
+    QTRY_VERIFY((seen += answerer_.Take()).size() == 1);
+    QCOMPARE(seen[0].caption, kTitle);
+    QCOMPARE(seen[0].icon, QMessageBox::NoIcon);
+    QCOMPARE(seen[0].buttons, QStringList{QStringLiteral("OK")});
+    QCOMPARE(seen[0].text,
+             QStringLiteral("Dieser Text ist zu lang für ein Wertfeld: Es fasst höchstens 32.767 "
+                            "Zeichen. Der bisherige Wert bleibt stehen."));
 }
 
 void HostileInputTest::valueBoxesHoldWhatALineEditHolds_data()
@@ -170,14 +199,7 @@ void HostileInputTest::valueBoxesHoldWhatALineEditHolds()
     Paste("Edit2", QStringLiteral("7"));
     Paste("Edit2", pasted);
     if (refused) {
-        QList<SeenWindow> seen;
-        QTRY_VERIFY((seen += answerer_.Take()).size() == 1);
-        QCOMPARE(seen[0].caption, kTitle);
-        QCOMPARE(seen[0].icon, QMessageBox::NoIcon);
-        QCOMPARE(seen[0].buttons, QStringList{QStringLiteral("OK")});
-        QVERIFY2(seen[0].text.contains(QStringLiteral("zu lang")) &&
-                     seen[0].text.contains(QStringLiteral("32.767")),
-                 qPrintable(seen[0].text));
+        ExpectTooLongMessage();
         QCOMPARE(Box("Edit2")->text(), QStringLiteral("7"));
     } else {
         QCOMPARE(Box("Edit2")->text().size(), pasted.size());

@@ -679,7 +679,7 @@ void StepPlayer::Paste(const Step &step)
     if (step.pasteTarget < 4)
         Expect(expected_.PasteValue(step.pasteTarget, step.text));
     else if (step.pasteTarget < 6)
-        expected_.TypeName(step.pasteTarget - 4, step.text);
+        Expect(expected_.PasteName(step.pasteTarget - 4, step.text));
     else
         expected_.EditListText(step.pasteTarget - 6, step.text);
     CloseOffers();

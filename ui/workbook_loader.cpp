@@ -25,6 +25,12 @@ WriteFunction LoadWriter()
     void *module = dlopen(QFile::encodeName(installed).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!module)
         module = dlopen(kModuleFile, RTLD_NOW | RTLD_LOCAL);
+#ifdef KLINGENMASS_SANITIZED_MODULE_DIR
+    // Under the sanitizers dlopen is called from their run-time library, whose
+    // run path is not the program's, so such a build names the folder itself.
+    if (!module)
+        module = dlopen(KLINGENMASS_SANITIZED_MODULE_DIR "/klingenmass-workbook.so", RTLD_NOW | RTLD_LOCAL);
+#endif
     if (!module)
         return nullptr;
     return reinterpret_cast<WriteFunction>(dlsym(module, "klingenmass_write_workbook"));

@@ -186,26 +186,39 @@ bool WriteAll(int descriptor, std::string_view bytes)
     return true;
 }
 
-// A new journal holding just its head, locked, under its final name.
+// A new journal holding just its head, locked, under its final name. It is
+// made under a name of its own and then linked to the final one, so a scan
+// never finds it half made; a link, not a rename, as the final name may be
+// taken, and then another is tried.
 JournalFile CreateJournal(const std::string &folder, int &error)
 {
-    std::string unfinished = folder + "/log-XXXXXX" + std::string(kUnfinishedSuffix);
-    const int descriptor =
-        ::mkostemps(unfinished.data(), static_cast<int>(kUnfinishedSuffix.size()), O_CLOEXEC);
-    if (descriptor < 0) {
-        error = errno;
-        return {};
-    }
-    JournalFile file(descriptor, unfinished);
-    const std::string path =
-        unfinished.substr(0, unfinished.size() - kUnfinishedSuffix.size()) + std::string(kSuffix);
-    if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0 || !WriteAll(descriptor, kJournalMagic) ||
-        ::rename(unfinished.c_str(), path.c_str()) != 0) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        std::string unfinished = folder + "/log-XXXXXX" + std::string(kUnfinishedSuffix);
+        const int descriptor =
+            ::mkostemps(unfinished.data(), static_cast<int>(kUnfinishedSuffix.size()), O_CLOEXEC);
+        if (descriptor < 0) {
+            error = errno;
+            return {};
+        }
+        JournalFile file(descriptor, unfinished);
+        const std::string path =
+            unfinished.substr(0, unfinished.size() - kUnfinishedSuffix.size()) + std::string(kSuffix);
+        if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0 || !WriteAll(descriptor, kJournalMagic)) {
+            error = errno;
+            file.Remove();
+            return {};
+        }
+        // The file stays open, and so locked, under its new name.
+        if (::link(unfinished.c_str(), path.c_str()) == 0) {
+            ::unlink(unfinished.c_str());
+            return std::move(file).Renamed(path);
+        }
         error = errno;
         file.Remove();
-        return {};
+        if (error != EEXIST)
+            return {};
     }
-    return std::move(file).Renamed(path);
+    return {};
 }
 
 } // namespace

@@ -28,8 +28,8 @@ std::string ComeBack(const TakenOverJournal &journal)
     if (log.NewComparisonArmed())
         text += "„Berechne“ schreibt in Zeile " + FormatValueText(log.ComparisonRow()) + ".";
     else
-        text += "Zeile " + FormatValueText(log.ComparisonRow()) +
-                " ist schon berechnet: weiter mit „Neuer Vergleich“.";
+        text += "In Zeile " + FormatValueText(log.ComparisonRow()) +
+                " wurde schon „Berechne“ gedrückt: weiter mit „Neuer Vergleich“.";
     if (journal.Restored.SavedThroughRow == log.LastWrittenRow())
         text += " Alle Vergleiche waren gespeichert.";
     else if (journal.Restored.SavedThroughRow > 0)

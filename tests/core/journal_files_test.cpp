@@ -327,9 +327,11 @@ INSTANTIATE_TEST_SUITE_P(
             "armedRowsBack", [] { return TakenOver(4, true, 0, JournalEnd::Complete, 0); },
             "Die Vergleichsliste der letzten Sitzung ist wieder da: bis Zeile 4. „Berechne“ schreibt in "
             "Zeile 5."},
-        NoticeCase{"spentPartlySaved", [] { return TakenOver(4, false, 2, JournalEnd::Complete, 0); },
-                   "Die Vergleichsliste der letzten Sitzung ist wieder da: bis Zeile 4. Zeile 4 ist schon "
-                   "berechnet: weiter mit „Neuer Vergleich“. Gespeichert waren die Vergleiche bis Zeile 2."},
+        NoticeCase{
+            "spentPartlySaved", [] { return TakenOver(4, false, 2, JournalEnd::Complete, 0); },
+            "Die Vergleichsliste der letzten Sitzung ist wieder da: bis Zeile 4. In Zeile 4 wurde schon "
+            "„Berechne“ gedrückt: weiter mit „Neuer Vergleich“. Gespeichert waren die Vergleiche bis Zeile "
+            "2."},
         NoticeCase{
             "allSavedTornEnd", [] { return TakenOver(1, true, 1, JournalEnd::Torn, 17); },
             "Die Vergleichsliste der letzten Sitzung ist wieder da: bis Zeile 1. „Berechne“ schreibt in "

@@ -22,8 +22,8 @@ std::optional<RestoredLog> LogJournal::TakeRestored()
 {
     if (!start_.TakenOver)
         return std::nullopt;
-    std::optional<RestoredLog> restored = std::move(start_.TakenOver->Restored);
-    start_.TakenOver->Restored = {};
+    RestoredLog restored = std::move(start_.TakenOver->Restored);
+    start_.TakenOver.reset();
     return restored;
 }
 

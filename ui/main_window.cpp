@@ -388,16 +388,20 @@ bool TKlingenmass::MayClose()
 {
     if (sessionEnding_)
         return true;
-    if (!saving_.HasUnsavedRows())
-        return logMayGo_ = true;
+    if (!saving_.HasUnsavedRows()) {
+        logMayGo_ = true;
+        return true;
+    }
     askingBeforeClose_ = true;
     const platform::UnsavedLogAnswer answer = platform::AskAboutUnsavedLog(this);
     askingBeforeClose_ = false;
     switch (answer) {
     case platform::UnsavedLogAnswer::Save:
-        return logMayGo_ = SaveLogAs();
+        logMayGo_ = SaveLogAs();
+        return logMayGo_;
     case platform::UnsavedLogAnswer::Discard:
-        return logMayGo_ = true;
+        logMayGo_ = true;
+        return true;
     case platform::UnsavedLogAnswer::Cancel:
         break;
     }

@@ -354,6 +354,32 @@ INSTANTIATE_TEST_SUITE_P(
                 JournalEnd::Damaged, 1, 0}),
     CaseName());
 
+TEST(JournalReading, aJournalOfAHundredThousandRowsComesBackWhole)
+{
+    ComparisonLog log;
+    log.Activate();
+    std::string journal(kJournalMagic);
+    AppendActivated(journal);
+    constexpr std::int64_t kRows = 100000;
+    for (std::int64_t row = 1; row <= kRows; ++row) {
+        const std::string value = std::to_string(row % 50);
+        log.Compute({value, "3", "7", value, "Spieler", "Dolch", "NPC", "Säbel " + std::to_string(row % 7)});
+        AppendRowWritten(journal, log, row);
+        log.NewComparison();
+        AppendNewComparison(journal, log.ComparisonRow());
+    }
+    const RestoredLog restored = ReadJournal(journal);
+    EXPECT_EQ(restored.End, JournalEnd::Complete);
+    EXPECT_EQ(restored.Log.ComparisonRow(), kRows + 1);
+    EXPECT_TRUE(restored.Log.NewComparisonArmed());
+    EXPECT_EQ(ViewOf(restored).Texts, ViewOf(log, 0).Texts);
+    // Row 99,999: 49 and 3 against 7 and 49; weapon 2's attack 7 beats
+    // weapon 1's parry 3 by 4.
+    EXPECT_EQ(restored.Log.CellText(LogColumn::Name2, 99999), "Säbel 4");
+    EXPECT_EQ(restored.Log.CellText(LogColumn::ParryModifier1, 99999), "4");
+    EXPECT_EQ(restored.Log.ValueText(LogValue::Parry2, 99999), "49");
+}
+
 TEST(JournalReading, aFailingReadEndsTheJournalAsUnreadable)
 {
     const std::string journal = kHead + kActivated + kRow1;

@@ -9,8 +9,12 @@ int main(int argc, char *argv[])
         return *exitCode;
     klingenmass::platform::StartupGuard startup;
     klingenmass::Application application(argc, argv);
+    klingenmass::platform::EndOnTerminationSignals();
     klingenmass::TKlingenmass window;
+    if (klingenmass::platform::EndingOnSignal())
+        return 0;
     window.show();
     startup.Started();
+    klingenmass::platform::HideLostDisplayReport();
     return QApplication::exec();
 }

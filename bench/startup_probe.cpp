@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <malloc.h>
@@ -451,6 +452,11 @@ int Usage()
 int main(int argc, char *argv[])
 {
     qtHandler = qInstallMessageHandler(DropPlatformNoise);
+    // The program's window keeps a journal of its log in the state folder:
+    // each run gets a folder of its own, so that no run finds the log of the
+    // one before and nothing is left in the user's own.
+    const QTemporaryDir stateFolder;
+    qputenv("XDG_STATE_HOME", QFile::encodeName(stateFolder.path()));
     const std::string_view mode = argc > 1 ? argv[1] : "";
     if (mode == "bare")
         return RunToFirstPaint(argc, argv, BareWindow);

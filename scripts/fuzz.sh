@@ -24,6 +24,7 @@ targets=(
     "format_value_text 256"
     "compute_modifiers 256"
     "comparison_log 128"
+    "journal_reader 4096"
 )
 
 launcher=()

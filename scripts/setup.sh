@@ -5,7 +5,7 @@
 set -euo pipefail
 
 run_packages=(cmake g++ make pkgconf qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libxlsxwriter-dev
-    libxcb1-dev fonts-klaudia-berenika fonts-liberation)
+    libxcb1-dev fonts-klaudia-berenika fonts-liberation zlib1g-dev)
 test_packages=("${run_packages[@]}" libgtest-dev xvfb xauth desktop-file-utils appstream
     dpkg-dev file clang libclang-rt-14-dev ninja-build clang-format
     lintian help2man locales man-db groff-base dbus-daemon at-spi2-core python3-pyatspi

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 #include <string>
+#include <utility>
 
 namespace klingenmass {
 
@@ -72,6 +73,16 @@ void LogModel::NewComparison()
     TakeInNewRows();
     AnnounceMark(previous);
     AnnounceMark(log_.ComparisonRow());
+    AnnounceConcerned(log_.ComparisonRow());
+}
+
+void LogModel::TakeOver(ComparisonLog log)
+{
+    beginResetModel();
+    log_ = std::move(log);
+    rows_ = RowsOf(log_);
+    endResetModel();
+    emit headerDataChanged(Qt::Vertical, 0, rows_ - 1);
     AnnounceConcerned(log_.ComparisonRow());
 }
 

@@ -27,6 +27,8 @@ public:
     void Activate();
     ComputeResult Compute(const ComparisonInput &input);
     void NewComparison();
+    // A log brought back from the journal takes the place of this one.
+    void TakeOver(ComparisonLog log);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;

@@ -21,6 +21,9 @@ public:
     bool SaveAs(QWidget *parent);
     // Some comparison was written after the last save, or none was saved.
     bool HasUnsavedRows() const;
+    std::int64_t SavedThroughRow() const { return savedThroughRow_; }
+    // A log brought back had been saved up to this row.
+    void TakeOverSavedThrough(std::int64_t row) { savedThroughRow_ = row; }
 
 private:
     bool Save(QWidget *parent, const QString &path);

@@ -81,11 +81,29 @@ TKlingenmass::TKlingenmass(QWidget *parent)
       ComboBox1(MakeNameBox(this, "ComboBox1", kPlayer, {112, 64})),
       ComboBox2(MakeNameBox(this, "ComboBox2", kOpponent, {488, 64})), saving_(log_->Log())
 {
+    BringBackLog();
     SetUpWindow();
     SetTabOrder();
     DescribeForScreenReaders();
     ConnectHandlers();
     platform::RunHandler(this, [this] { FormCreate(); });
+}
+
+// Brought back before the window first shows its log, so it shows it once.
+void TKlingenmass::BringBackLog()
+{
+    std::optional<RestoredLog> restored = journal_.TakeRestored();
+    if (!restored)
+        return;
+    log_->TakeOver(std::move(restored->Log));
+    saving_.TakeOverSavedThrough(restored->SavedThroughRow);
+}
+
+// A journal that can take no more says so once.
+void TKlingenmass::Tell(const QString &journalNotice)
+{
+    if (!journalNotice.isEmpty())
+        platform::ShowMessage(this, journalNotice);
 }
 
 // Taking the lists apart raises their change events; none may reach a window
@@ -226,7 +244,15 @@ void TKlingenmass::OfferSaving()
 
 void TKlingenmass::SaveLog()
 {
-    saving_.SaveAs(this);
+    SaveLogAs();
+}
+
+bool TKlingenmass::SaveLogAs()
+{
+    if (!saving_.SaveAs(this))
+        return false;
+    Tell(journal_.Saved(saving_.SavedThroughRow()));
+    return true;
 }
 
 void TKlingenmass::ConnectHandlers()
@@ -248,6 +274,7 @@ void TKlingenmass::ConnectHandlers()
 void TKlingenmass::FormCreate()
 {
     notice_.WaitForAnswer();
+    Tell(journal_.StartNotice());
     setAttribute(Qt::WA_Mapped, false);
 }
 
@@ -287,9 +314,13 @@ void TKlingenmass::showEvent(QShowEvent *event)
     platform::RunHandler(this, [this] { FormActivate(); });
 }
 
+// A log brought back is active already: it goes on where it was.
 void TKlingenmass::FormActivate()
 {
+    if (log_->Log().Active())
+        return;
     log_->Activate();
+    Tell(journal_.Activated());
 }
 
 void TKlingenmass::C1Change()
@@ -320,6 +351,7 @@ void TKlingenmass::Button1Click()
                                  C2->currentText().toStdString()};
     const ComputeResult result =
         log_->Compute({texts[0], texts[1], texts[2], texts[3], texts[4], texts[5], texts[6], texts[7]});
+    Tell(journal_.Computed(log_->Log(), result));
     if (result.Outcome == ComputeOutcome::NotArmed)
         platform::ShowMessage(this, QString::fromStdString(result.Message));
     else if (result.Outcome == ComputeOutcome::InvalidValue)
@@ -329,6 +361,7 @@ void TKlingenmass::Button1Click()
 void TKlingenmass::Button2Click()
 {
     log_->NewComparison();
+    Tell(journal_.NewComparison(log_->Log()));
 }
 
 void TKlingenmass::BitBtn1Click()
@@ -343,21 +376,31 @@ void TKlingenmass::closeEvent(QCloseEvent *event)
     event->ignore();
     if (askingBeforeClose_)
         return;
-    platform::RunHandler(this, [this, event] { event->setAccepted(MayClose()); });
+    platform::RunHandler(this, [this, event] {
+        event->setAccepted(MayClose());
+        if (event->isAccepted() && logMayGo_ && !platform::EndingOnSignal())
+            journal_.End();
+    });
 }
 
 // Comparisons never saved are not thrown away without the user's word.
 bool TKlingenmass::MayClose()
 {
-    if (sessionEnding_ || !saving_.HasUnsavedRows())
+    if (sessionEnding_)
         return true;
+    if (!saving_.HasUnsavedRows()) {
+        logMayGo_ = true;
+        return true;
+    }
     askingBeforeClose_ = true;
     const platform::UnsavedLogAnswer answer = platform::AskAboutUnsavedLog(this);
     askingBeforeClose_ = false;
     switch (answer) {
     case platform::UnsavedLogAnswer::Save:
-        return saving_.SaveAs(this);
+        logMayGo_ = SaveLogAs();
+        return logMayGo_;
     case platform::UnsavedLogAnswer::Discard:
+        logMayGo_ = true;
         return true;
     case platform::UnsavedLogAnswer::Cancel:
         break;

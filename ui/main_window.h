@@ -5,6 +5,7 @@
 // weapon lists -> value boxes (C1Change), value boxes and names -> core rule ->
 // one log row (Button1Click), next row (Button2Click).
 
+#include "log_journal.h"
 #include "log_saving.h"
 
 #include <QWidget>
@@ -49,6 +50,9 @@ private:
     void ExplainControls();
     void OfferSaving();
     void SaveLog();
+    bool SaveLogAs();
+    void BringBackLog();
+    void Tell(const QString &journalNotice);
     void ShowWeaponValues(const WeaponList &list, QLineEdit *attackBox, QLineEdit *parryBox);
     bool MayClose();
     void CommitData(QSessionManager &manager);
@@ -61,6 +65,10 @@ private:
         void WaitForAnswer();
         std::unique_ptr<QMessageBox> box;
     } notice_;
+
+    // Every change of the log goes into it as it happens; started while the
+    // notice is read, and the log it brings back is the one the window shows.
+    LogJournal journal_;
 
     // Which row the next comparison goes to, whether it may be computed now,
     // and what every row holds; the grid shows it.
@@ -106,6 +114,9 @@ private:
     // The desktop session ends: the window closes without a question, which
     // nobody would be there to answer.
     bool sessionEnding_ = false;
+    // The user's answer, or a log with nothing unsaved, lets the log go
+    // when the window closes; otherwise its journal stays for the next start.
+    bool logMayGo_ = false;
 };
 
 } // namespace klingenmass

@@ -10,4 +10,5 @@
 #include "fonts.h"
 #include "handler_boundary.h"
 #include "message_boxes.h"
+#include "program_end.h"
 #include "startup_guard.h"

@@ -26,4 +26,5 @@ unset DISPLAY WAYLAND_DISPLAY
 # The accessibility bus keeps its socket under the runtime folder: one of its
 # own, so that a second run beside this one cannot take it over.
 mkdir -m 700 "$xvfb_work/runtime"
-XDG_RUNTIME_DIR="$xvfb_work/runtime" dbus-run-session -- env DISPLAY="$xvfb_display" /usr/bin/python3 "$here/atspi_check.py" "$1"
+# The journal of the log it makes goes with the run.
+XDG_STATE_HOME="$xvfb_work/state" XDG_RUNTIME_DIR="$xvfb_work/runtime" dbus-run-session -- env DISPLAY="$xvfb_display" /usr/bin/python3 "$here/atspi_check.py" "$1"

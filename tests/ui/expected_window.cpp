@@ -356,3 +356,31 @@ QStringList ExpectedWindow::ValueFields(int row, QChar separator) const
     }
     return fields;
 }
+
+std::optional<ExpectedBox> ExpectedWindow::Restart()
+{
+    ExpectedWindow started;
+    started.clipboard_ = clipboard_;
+    const int lastRow = LastRowWithData();
+    if (lastRow == 0) {
+        *this = started;
+        return std::nullopt;
+    }
+    QString text =
+        QStringLiteral("Die Vergleichsliste der letzten Sitzung ist wieder da: bis Zeile %1. ").arg(lastRow);
+    text += armed_
+                ? QStringLiteral("„Berechne“ schreibt in Zeile %1.").arg(row_)
+                : QStringLiteral("In Zeile %1 wurde schon „Berechne“ gedrückt: weiter mit „Neuer Vergleich“.")
+                      .arg(row_);
+    if (savedThrough_ == lastRow)
+        text += QStringLiteral(" Alle Vergleiche waren gespeichert.");
+    else if (savedThrough_ > 0)
+        text += QStringLiteral(" Gespeichert waren die Vergleiche bis Zeile %1.").arg(savedThrough_);
+    started.row_ = row_;
+    started.armed_ = armed_;
+    started.rows_ = rows_;
+    started.computedFrom_ = computedFrom_;
+    started.savedThrough_ = savedThrough_;
+    *this = started;
+    return ExpectedBox{text};
+}

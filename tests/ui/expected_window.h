@@ -126,6 +126,12 @@ public:
     QStringList ValueFields(int row, QChar separator) const;
     // Closing asks first while a row was written after the last save.
     void Saved() { savedThrough_ = LastRowWithData(); }
+
+    // The program ended other than through its window and was started again:
+    // the controls are as at any start, the log is as it was if it held a
+    // written row and starts afresh otherwise. Returns the message that says
+    // the log is back.
+    std::optional<ExpectedBox> Restart();
     bool Unsaved() const { return LastRowWithData() > savedThrough_; }
 
 private:

@@ -259,12 +259,16 @@ std::optional<Mismatch> Replay(ModalAnswerer &answerer, const QList<Step> &steps
             difference = outcome.closed ? QStringLiteral("the window stayed open")
                                         : QStringLiteral("the window closed");
         if (difference.isEmpty() && outcome.closed) {
-            // The user starts the program again: a fresh window with an empty log.
-            driver = std::make_unique<WindowDriver>();
-            driver->ReturnFocusAfterMessages(false);
-            if (!driver->Start())
+            // The user starts the program again: a fresh window with an empty
+            // log, as closing it through its window let the log go.
+            if (!driver->StartAgain())
                 return Mismatch{step, QStringLiteral("the window did not come up again")};
-            answerer.Take();
+            const QList<SeenWindow> atStart = answerer.Take();
+            if (atStart.size() != 1)
+                return Mismatch{step,
+                                QStringLiteral("%1 message boxes at the start after closing, expected the "
+                                               "notice alone")
+                                    .arg(atStart.size())};
             expected = std::make_unique<ExpectedWindow>();
             expected->SetClipboard(QGuiApplication::clipboard()->text());
             player = std::make_unique<StepPlayer>(*driver, *expected, answerer, folder.path(), files);

@@ -145,25 +145,17 @@ struct Weighted {
     StepKind kind;
     int weight;
 };
-constexpr std::array<Weighted, 18> kWeights{{
-    {StepKind::ChooseByMouse, 90},
-    {StepKind::ChooseByKeys, 50},
-    {StepKind::ArrowKeys, 40},
-    {StepKind::Search, 70},
-    {StepKind::TypeIntoList, 50},
-    {StepKind::Wheel, 50},
-    {StepKind::TypeValue, 100},
-    {StepKind::Paste, 60},
-    {StepKind::TypeName, 40},
-    {StepKind::Compute, 140},
-    {StepKind::NewComparison, 90},
-    {StepKind::Series, 15},
-    {StepKind::TabWalk, 40},
-    {StepKind::PressFocusedButton, 30},
-    {StepKind::ReturnToWindow, 80},
-    {StepKind::Copy, 45},
-    {StepKind::Save, 20},
-    {StepKind::Close, 5},
+constexpr std::array<Weighted, 19> kWeights{{
+    {StepKind::ChooseByMouse, 90},  {StepKind::ChooseByKeys, 50},
+    {StepKind::ArrowKeys, 40},      {StepKind::Search, 70},
+    {StepKind::TypeIntoList, 50},   {StepKind::Wheel, 50},
+    {StepKind::TypeValue, 100},     {StepKind::Paste, 60},
+    {StepKind::TypeName, 40},       {StepKind::Compute, 140},
+    {StepKind::NewComparison, 90},  {StepKind::Series, 15},
+    {StepKind::TabWalk, 40},        {StepKind::PressFocusedButton, 30},
+    {StepKind::ReturnToWindow, 80}, {StepKind::Copy, 45},
+    {StepKind::Save, 20},           {StepKind::Close, 5},
+    {StepKind::Restart, 5},
 }};
 
 StepKind RandomKind(Random &random)
@@ -253,6 +245,7 @@ Step RandomStep(Random &random)
         step.altS = otherWay;
         break;
     case StepKind::ReturnToWindow:
+    case StepKind::Restart:
         break;
     }
     return step;
@@ -392,6 +385,9 @@ QString Describe(const Step &step)
     case StepKind::Close:
         what = step.altS ? QStringLiteral("press Alt+S") : QStringLiteral("click Schließen");
         break;
+    case StepKind::Restart:
+        what = QStringLiteral("end the program other than through its window and start it again");
+        break;
     }
     return what + QStringLiteral(" [boxes: %1]").arg(AnswerName(step.answer));
 }
@@ -463,6 +459,9 @@ StepOutcome StepPlayer::Play(const Step &step)
         break;
     case StepKind::Close:
         Close(step);
+        break;
+    case StepKind::Restart:
+        Restart();
         break;
     }
     driver_.SettleEvents();
@@ -889,4 +888,15 @@ void StepPlayer::ExpectClosing()
     if (expected_.Unsaved())
         outcome_.boxes << ExpectedBox{QString(), QMessageBox::Warning, false, false};
     outcome_.closed = true;
+}
+
+// The window goes without closing, as when the program is killed, and the
+// program starts again on the same state folder: first the start-up notice,
+// then the message that the log is back.
+void StepPlayer::Restart()
+{
+    outcome_.boxes << ExpectedBox{QString(), QMessageBox::NoIcon, false, false};
+    Expect(expected_.Restart());
+    if (!driver_.StartAgain())
+        outcome_.difference = QStringLiteral("the window did not come up again");
 }

@@ -32,6 +32,7 @@ enum class StepKind {
     Copy,
     Save,
     Close,
+    Restart,
 };
 
 // One user step. A kind reads only the fields that say what it works on
@@ -125,6 +126,7 @@ private:
     void Save(const Step &step);
     void Close(const Step &step);
     void ExpectClosing();
+    void Restart();
 
     int ChosenOrGiven(int list, const Step &step) const;
     void CheckPopup(int list);

@@ -10,6 +10,7 @@
 #include <QCompleter>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -137,8 +138,22 @@ private:
 WindowDriver::WindowDriver() = default;
 WindowDriver::~WindowDriver() = default;
 
-// A window manager shows itself by the frame it puts around the window.
 bool WindowDriver::Start()
+{
+    window_.reset();
+    stateFolder_ = std::make_unique<QTemporaryDir>();
+    qputenv("XDG_STATE_HOME", QFile::encodeName(stateFolder_->path()));
+    return StartWindow();
+}
+
+bool WindowDriver::StartAgain()
+{
+    window_.reset();
+    return StartWindow();
+}
+
+// A window manager shows itself by the frame it puts around the window.
+bool WindowDriver::StartWindow()
 {
     if (QGuiApplication::platformName() == QLatin1String("xcb") && !marker_)
         marker_ = std::make_unique<WindowSystemMarker>();

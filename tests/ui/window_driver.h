@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -27,8 +28,14 @@ public:
     ~WindowDriver();
 
     // Constructs the window (its start-up notice is answered by a running
-    // ModalAnswerer), shows it and waits until it has the focus.
+    // ModalAnswerer), shows it and waits until it has the focus. Each window
+    // gets a state folder of its own, so that no journal of the log passes
+    // from one test's window to the next.
     bool Start();
+    // The program started anew after its end: a new window on the state
+    // folder of the last one (or of the environment, before any), which finds
+    // the journal the last one left.
+    bool StartAgain();
     void Stop() { window_.reset(); }
     bool Closed() const;
 
@@ -112,6 +119,9 @@ public:
 private:
     static void ClickEntry(QAbstractItemView *entries, int row);
 
+    bool StartWindow();
+
+    std::unique_ptr<QTemporaryDir> stateFolder_;
     std::unique_ptr<klingenmass::TKlingenmass> window_;
     std::unique_ptr<WindowSystemMarker> marker_;
     bool returnsFocus_ = true;

@@ -48,6 +48,7 @@ private:
     void DescribeForScreenReaders();
     void ExplainControls();
     void OfferSaving();
+    void GiveButtonsKeys();
     void SaveLog();
     void ShowWeaponValues(const WeaponList &list, QLineEdit *attackBox, QLineEdit *parryBox);
     bool MayClose();

@@ -356,7 +356,10 @@ void SavingTest::fileChangedElsewhereIsReplacedOnlyWhenAllowed()
         const SeenWindow &question = seen.last();
         QCOMPARE(question.caption, QStringLiteral("Klingenmass"));
         QCOMPARE(question.icon, QMessageBox::Warning);
-        QCOMPARE(question.buttons, (QStringList{QStringLiteral("Ersetzen"), QStringLiteral("Abbrechen")}));
+        // In the order the desktop lays out a box's buttons.
+        QStringList buttons = question.buttons;
+        buttons.sort();
+        QCOMPARE(buttons, (QStringList{QStringLiteral("Abbrechen"), QStringLiteral("Ersetzen")}));
         QCOMPARE(question.text,
                  QStringLiteral("„\u2068%1\u2069“ hat sich geändert, seit Klingenmass die Datei "
                                 "gespeichert hat, vielleicht durch ein anderes Programm.\n\n"

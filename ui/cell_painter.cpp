@@ -10,6 +10,7 @@
 #include <QHelpEvent>
 #include <QPainter>
 #include <QStaticText>
+#include <QStringList>
 #include <QToolTip>
 
 #include <algorithm>
@@ -94,10 +95,16 @@ bool CellPainter::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QS
         return QStyledItemDelegate::helpEvent(event, view, option, index);
     const QString text = index.data().toString();
     const int needed = kLogTextInset + QFontMetrics(option.font).horizontalAdvance(text);
+    QStringList tip;
     if (needed > option.rect.width())
-        QToolTip::showText(event->globalPos(), AsTip(BoundedTip(text, QToolTip::font())), view, option.rect);
-    else
+        tip << BoundedTip(text, QToolTip::font());
+    const QString values = index.data(Qt::ToolTipRole).toString();
+    if (!values.isEmpty())
+        tip << OneLineTip(values, QToolTip::font());
+    if (tip.isEmpty())
         QToolTip::hideText();
+    else
+        QToolTip::showText(event->globalPos(), AsTip(tip.join(QLatin1Char('\n'))), view, option.rect);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 
+#include <array>
 #include <cstdio>
 
 namespace klingenmass::command_line {
@@ -30,6 +31,31 @@ QCommandLineOption VersionOption()
             QStringLiteral("zeigt die Versionsnummer an und beendet das Programm")};
 }
 
+// An option QApplication takes out of argv itself when it is built; the
+// command line only has to let it through, with its value.
+struct QtOption {
+    const char *name;
+    const char *value; // empty for a switch
+    const char *description;
+    bool joinedValue; // Qt also reads "-name=value"
+};
+
+constexpr std::array kQtOptions{
+    QtOption{"style", "STIL", "zeichnet das Fenster im Qt-Stil STIL, etwa Fusion", true},
+    QtOption{"stylesheet", "DATEI", "gestaltet das Fenster nach dem Qt-Stylesheet in DATEI", true},
+    QtOption{"platform", "NAME", "nimmt die Qt-Plattform NAME (xcb, wayland, offscreen)", false},
+    QtOption{"platformtheme", "THEMA", "nimmt das Plattformthema THEMA für Qts eigene Dialoge", false},
+    QtOption{"platformpluginpath", "ORDNER", "sucht die Plattform-Plugins von Qt auch in ORDNER", false},
+    QtOption{"plugin", "NAME", "lädt zusätzlich das Qt-Plugin NAME (etwa für Eingabegeräte)", false},
+    QtOption{"display", "ANZEIGE", "öffnet das Fenster auf der X-Anzeige ANZEIGE", false},
+    QtOption{"qwindowgeometry", "GEOMETRIE", "legt Größe und Lage des Fensters fest (BREITExHÖHE+X+Y)",
+             false},
+    QtOption{"qwindowtitle", "TITEL", "zeigt TITEL als Titel des Fensters", false},
+    QtOption{"qwindowicon", "DATEI", "zeigt das Bild in DATEI als Symbol des Fensters", false},
+    QtOption{"reverse", "", "ordnet das Fenster von rechts nach links an", false},
+    QtOption{"widgetcount", "", "meldet beim Beenden, wie viele Bedienelemente es gab", false},
+};
+
 QString OptionNames(const QCommandLineOption &option)
 {
     QStringList names;
@@ -38,8 +64,22 @@ QString OptionNames(const QCommandLineOption &option)
     return names.join(QStringLiteral(", "));
 }
 
+QString OptionNames(const QtOption &option)
+{
+    const QString name = QLatin1Char('-') + QLatin1String(option.name);
+    return *option.value ? name + QLatin1Char(' ') + QLatin1String(option.value) : name;
+}
+
+QString OptionLine(const QString &names, const QString &description)
+{
+    // Wide enough for the longest Qt option, so every description starts in one column.
+    constexpr int kNamesWidth = 27;
+    return QStringLiteral("  %1  %2\n").arg(names.leftJustified(kNamesWidth), description);
+}
+
 // Qt's own help text has English headings; this one is German and keeps the
-// layout help2man reads into the manual page.
+// layout help2man reads into the manual page: each heading ending in a colon
+// becomes a section of it.
 QString HelpText(const QList<QCommandLineOption> &options)
 {
     QString text = QStringLiteral("Aufruf: %1 [OPTION]\n").arg(kProgram);
@@ -48,7 +88,10 @@ QString HelpText(const QList<QCommandLineOption> &options)
                            "Fenster in einer nummerierten Liste festhält.\n"
                            "Ohne Option öffnet sich das Fenster.\n\nOptionen:\n");
     for (const QCommandLineOption &option : options)
-        text += QStringLiteral("  %1  %2\n").arg(OptionNames(option).leftJustified(14), option.description());
+        text += OptionLine(OptionNames(option), option.description());
+    text += QStringLiteral("\nQt-Optionen (auch mit zwei Strichen, etwa --style):\n");
+    for (const QtOption &option : kQtOptions)
+        text += OptionLine(OptionNames(option), QString::fromUtf8(option.description));
     return text;
 }
 
@@ -89,10 +132,58 @@ QString ParseProblem(const QCommandLineParser &parser, const QStringList &argume
     return QStringLiteral("ungültige Befehlszeile");
 }
 
+const QtOption *FindQtOption(QStringView word)
+{
+    word = word.mid(word.startsWith(QStringLiteral("--")) ? 2 : 1);
+    for (const QtOption &option : kQtOptions) {
+        if (word == QLatin1String(option.name))
+            return &option;
+    }
+    return nullptr;
+}
+
+// Drops Qt's options and their values from the arguments, so that only the
+// program's own remain to be read. Returns what is wrong with a Qt option, if
+// anything is.
+std::optional<QString> DropQtOptions(QStringList &arguments)
+{
+    QStringList rest{arguments.mid(0, 1)};
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &argument = arguments[i];
+        if (!argument.startsWith(QLatin1Char('-'))) {
+            rest << argument;
+            continue;
+        }
+        const QString word = argument.section(QLatin1Char('='), 0, 0);
+        const QtOption *option = FindQtOption(word);
+        if (!option) {
+            rest << argument;
+            continue;
+        }
+        const bool joined = word.size() < argument.size();
+        if (joined && !(*option->value && option->joinedValue)) {
+            if (!*option->value)
+                return QStringLiteral("die Option „%1“ nimmt keinen Wert an").arg(word);
+            return QStringLiteral("die Option „%1“ erwartet ihren Wert als nächstes Argument").arg(word);
+        }
+        if (*option->value && !joined) {
+            if (i + 1 == arguments.size())
+                return QStringLiteral("die Option „%1“ braucht einen Wert").arg(word);
+            ++i;
+        }
+    }
+    arguments = rest;
+    return std::nullopt;
+}
+
 } // namespace
 
-std::optional<Reply> Read(const QStringList &arguments)
+std::optional<Reply> Read(const QStringList &commandLine)
 {
+    QStringList arguments = commandLine;
+    if (const std::optional<QString> problem = DropQtOptions(arguments))
+        return Reply{{}, UsageErrorText(*problem), kUsageError};
+
     const QList<QCommandLineOption> options{HelpOption(), VersionOption()};
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);

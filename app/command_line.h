@@ -3,7 +3,9 @@
 
 // The program takes no arguments of its own beyond asking for help or its
 // version. Both are answered on the terminal, without a display and without
-// opening a window, before the graphical application is built.
+// opening a window, before the graphical application is built. Qt's own
+// options (-style, -platform, -reverse, ...) are let through to Qt, which
+// reads them when the application is built.
 
 #include <QString>
 #include <QStringList>

@@ -9,7 +9,7 @@ run_packages=(cmake g++ make pkgconf qt6-base-dev qt6-qpa-plugins qt6-translatio
 test_packages=("${run_packages[@]}" libgtest-dev xvfb xauth desktop-file-utils appstream
     dpkg-dev file clang libclang-rt-14-dev ninja-build clang-format
     lintian help2man locales man-db groff-base dbus-daemon at-spi2-core python3-pyatspi
-    openbox x11-utils xdotool libreoffice-calc-nogui python3-openpyxl strace)
+    openbox x11-utils xdotool libreoffice-calc-nogui python3-openpyxl strace adwaita-qt6)
 bench_packages=("${test_packages[@]}" libbenchmark-dev valgrind)
 coverage_packages=("${test_packages[@]}" lcov)
 # The browser edition: Emscripten, Chromium for its tests, fontTools to cut the

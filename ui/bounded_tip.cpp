@@ -46,6 +46,11 @@ QString BoundedTip(const QString &text, const QFont &font)
     return lines.join(QLatin1Char('\n'));
 }
 
+QString OneLineTip(const QString &text, const QFont &font)
+{
+    return QFontMetrics(font).elidedText(text.left(kTipCharacters), Qt::ElideRight, kTipWidth);
+}
+
 QString AsTip(const QString &text)
 {
     return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpacePre) : text;

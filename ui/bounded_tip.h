@@ -14,6 +14,9 @@ namespace klingenmass {
 // the text goes on.
 QString BoundedTip(const QString &text, const QFont &font);
 
+// The text on one line of the tooltip's width, ending in "…" where it goes on.
+QString OneLineTip(const QString &text, const QFont &font);
+
 // A name such as "<b>" is shown as typed, not as markup.
 QString AsTip(const QString &text);
 

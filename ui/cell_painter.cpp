@@ -10,6 +10,7 @@
 #include <QHelpEvent>
 #include <QPainter>
 #include <QStaticText>
+#include <QStringList>
 #include <QToolTip>
 
 #include <algorithm>
@@ -18,8 +19,6 @@ namespace klingenmass {
 
 namespace {
 
-// Text starts this far in from a cell's left and top edges.
-constexpr int kTextInset = 2;
 // No cell is wide enough to show more; a box may hold tens of thousands.
 constexpr qsizetype kDrawnCharacters = 200;
 
@@ -77,7 +76,7 @@ void CellPainter::paint(QPainter *painter, const QStyleOptionViewItem &option, c
     painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
     painter->setFont(option.font);
     const QString text = index.data().toString().left(kDrawnCharacters);
-    const QRect room = option.rect.adjusted(kTextInset, kTextInset, 0, 0);
+    const QRect room = option.rect.adjusted(kLogTextInset, kLogTextInset, 0, 0);
     if (PlainLine(text))
         DrawLine(painter, room, texts_->For(text, option.font));
     else
@@ -95,11 +94,17 @@ bool CellPainter::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QS
     if (event->type() != QEvent::ToolTip)
         return QStyledItemDelegate::helpEvent(event, view, option, index);
     const QString text = index.data().toString();
-    const int needed = kTextInset + QFontMetrics(option.font).horizontalAdvance(text);
+    const int needed = kLogTextInset + QFontMetrics(option.font).horizontalAdvance(text);
+    QStringList tip;
     if (needed > option.rect.width())
-        QToolTip::showText(event->globalPos(), AsTip(BoundedTip(text, QToolTip::font())), view, option.rect);
-    else
+        tip << BoundedTip(text, QToolTip::font());
+    const QString values = index.data(Qt::ToolTipRole).toString();
+    if (!values.isEmpty())
+        tip << OneLineTip(values, QToolTip::font());
+    if (tip.isEmpty())
         QToolTip::hideText();
+    else
+        QToolTip::showText(event->globalPos(), AsTip(tip.join(QLatin1Char('\n'))), view, option.rect);
     return true;
 }
 

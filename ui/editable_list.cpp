@@ -10,6 +10,7 @@
 #include <QCompleter>
 #include <QLineEdit>
 #include <QPointer>
+#include <QStyleFactory>
 #include <QStyleOptionComboBox>
 
 namespace klingenmass::controls {
@@ -17,6 +18,36 @@ namespace klingenmass::controls {
 namespace {
 
 constexpr int kVisibleListEntries = 8;
+// Every list of the window is this high.
+constexpr int kListHeight = 21;
+
+// A style that needs far more height for a list than the window's lists have
+// (Adwaita wants 36 pixels) leaves out its frame and arrow and cuts its text
+// short; Fusion draws a list of that height whole, in the desktop's palette.
+// Fusion keeps the arrow it drew while the window was inactive (behind the
+// start-up notice, say), so the arrow gets the active colour in both states:
+// a dark palette's inactive one leaves it too faint.
+void UseStyleThatFits(QComboBox *list, QLineEdit *field)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(list);
+    option.editable = true;
+    const QSize wanted = list->style()->sizeFromContents(QStyle::CT_ComboBox, &option,
+                                                         QSize(0, list->fontMetrics().height()), list);
+    if (2 * wanted.height() <= 3 * kListHeight)
+        return;
+    static QPointer<QStyle> fitting;
+    if (!fitting) {
+        fitting = QStyleFactory::create(QStringLiteral("Fusion"));
+        fitting->setParent(qApp);
+    }
+    list->setStyle(fitting);
+    field->setStyle(fitting);
+    QPalette arrow = list->palette();
+    arrow.setColor(QPalette::Inactive, QPalette::ButtonText,
+                   arrow.color(QPalette::Active, QPalette::ButtonText));
+    list->setPalette(arrow);
+}
 
 // An editable list without entries.
 class NameBox : public QComboBox {
@@ -48,6 +79,7 @@ void MakeEditable(QComboBox *list)
     field->setCompleter(standIn);
     list->setLineEdit(field);
     field->setCompleter(nullptr);
+    UseStyleThatFits(list, field);
 }
 
 QComboBox *MakeNameBox(QWidget *parent, const char *name, const QString &text, QPoint position)

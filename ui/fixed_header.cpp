@@ -2,10 +2,10 @@
 #include "fixed_header.h"
 
 #include "log_look.h"
-#include "shared_look.h"
 
 #include <QFontMetrics>
-#include <QStyleOptionHeader>
+#include <QPainter>
+#include <QStyle>
 
 namespace klingenmass {
 
@@ -23,15 +23,21 @@ QSize FixedHeader::sizeHint() const
     return orientation() == Qt::Horizontal ? QSize(length(), thickness_) : QSize(thickness_, length());
 }
 
+QFont FixedHeader::LabelFont(int section) const
+{
+    const QVariant marked = model()->headerData(section, orientation(), Qt::FontRole);
+    return marked.canConvert<QFont>() ? marked.value<QFont>().resolve(font()) : font();
+}
+
+int FixedHeader::Margin() const
+{
+    return style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
+}
+
 bool FixedHeader::TakeIn(int section)
 {
-    QFont drawn = font();
-    const QVariant marked = model()->headerData(section, orientation(), Qt::FontRole);
-    if (marked.canConvert<QFont>())
-        drawn = marked.value<QFont>().resolve(font());
     const QString label = model()->headerData(section, orientation()).toString();
-    const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
-    const int wanted = QFontMetrics(drawn).horizontalAdvance(label) + 2 * margin;
+    const int wanted = QFontMetrics(LabelFont(section)).horizontalAdvance(label) + 2 * Margin();
     if (wanted <= thickness_)
         return false;
     thickness_ = wanted;
@@ -39,13 +45,18 @@ bool FixedHeader::TakeIn(int section)
     return true;
 }
 
-// Qt hands a label with a background of its own a palette made afresh at
-// every paint: without a shared look, each paint of the marked label would
-// leave one more drawing behind in the style.
-void FixedHeader::initStyleOptionForIndex(QStyleOptionHeader *option, int logicalIndex) const
+void FixedHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
 {
-    QHeaderView::initStyleOptionForIndex(option, logicalIndex);
-    controls::ShareLook(option->palette);
+    const QVariant mark = model()->headerData(logicalIndex, orientation(), Qt::BackgroundRole);
+    painter->fillRect(rect, mark.canConvert<QBrush>() ? mark.value<QBrush>() : QBrush(kLogStripColour));
+    painter->setPen(kLogLineColour);
+    painter->drawLine(rect.topRight(), rect.bottomRight());
+    painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+    painter->setFont(LabelFont(logicalIndex));
+    painter->setPen(kLogTextColour);
+    painter->drawText(rect.adjusted(Margin(), kLogTextInset, -Margin(), 0),
+                      kLogTextAlignment | Qt::TextSingleLine,
+                      model()->headerData(logicalIndex, orientation()).toString());
 }
 
 void FixSections(QHeaderView *header, int size)

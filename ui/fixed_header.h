@@ -21,9 +21,16 @@ public:
     bool TakeIn(int section);
 
 protected:
-    void initStyleOptionForIndex(QStyleOptionHeader *option, int logicalIndex) const override;
+    // The strips are drawn here rather than by the style, so that they keep
+    // the log's light look under a dark desktop: some styles (Adwaita-Dark)
+    // draw a section's label in a colour of their own and leave out the mark
+    // of the next row.
+    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
 
 private:
+    QFont LabelFont(int section) const;
+    int Margin() const;
+
     int thickness_;
 };
 

@@ -85,8 +85,10 @@ void LogGrid::SetUpLook()
 {
     QPalette look = QApplication::palette();
     look.setColor(QPalette::Base, Qt::white);
-    look.setColor(QPalette::Text, Qt::black);
-    look.setColor(QPalette::Window, look.color(QPalette::Button));
+    look.setColor(QPalette::Text, kLogTextColour);
+    look.setColor(QPalette::Button, kLogStripColour);
+    look.setColor(QPalette::ButtonText, kLogTextColour);
+    look.setColor(QPalette::Window, kLogStripColour);
     look.setColor(QPalette::WindowText, kFrameColour);
     setPalette(look);
     setAutoFillBackground(true);

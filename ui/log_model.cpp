@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace klingenmass {
@@ -32,6 +33,27 @@ LogColumn ColumnOf(int modelColumn)
 QString Text(const std::string &text)
 {
     return QString::fromStdString(text);
+}
+
+QString Text(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A written row's name cell tells which values its side was computed from,
+// exactly as the boxes held them; the row itself shows only the weapon or the
+// name, whatever values were typed.
+QString ValuesOfSide(const ComparisonLog &log, LogColumn column, std::int64_t row)
+{
+    if (column != LogColumn::Name1 && column != LogColumn::Name2)
+        return {};
+    const bool first = column == LogColumn::Name1;
+    const std::string_view attack = log.ValueText(first ? LogValue::Attack1 : LogValue::Attack2, row);
+    const std::string_view parry = log.ValueText(first ? LogValue::Parry1 : LogValue::Parry2, row);
+    // A row that was written has a valid text in every box, so never an empty one.
+    if (attack.empty())
+        return {};
+    return QStringLiteral("Attackewert %1, Paradewert %2").arg(Text(attack), Text(parry));
 }
 
 int RowsOf(const ComparisonLog &log)
@@ -102,6 +124,8 @@ QVariant LogModel::data(const QModelIndex &index, int role) const
         return Text(log_.CellText(ColumnOf(index.column()), LogRow(index.row())));
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(kTextAlignment);
+    if (role == Qt::ToolTipRole)
+        return ValuesOfSide(log_, ColumnOf(index.column()), LogRow(index.row()));
     return {};
 }
 

@@ -6,6 +6,7 @@
 #include "log_workbook.h"
 #include "platform.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -52,34 +53,45 @@ QString Replace(const QString &path, const QByteArray &contents)
     return file.commit() ? QString() : QStringLiteral("Die alte Datei ließ sich nicht ersetzen");
 }
 
-QString SaveCsv(const ComparisonLog &log, const QString &path)
+// The bytes of a file to be written, or why they could not be made.
+struct Made {
+    QByteArray contents;
+    QString failure;
+};
+
+Made CsvContents(const ComparisonLog &log)
 {
     const std::string contents = CsvFile(log);
-    return Replace(path, QByteArray(contents.data(), static_cast<qsizetype>(contents.size())));
+    return {QByteArray(contents.data(), static_cast<qsizetype>(contents.size())), {}};
 }
 
 // The library writes to a file of its own choosing; it gets a scratch file
 // beside the target, whose contents then replace the target as a CSV does.
-QString SaveWorkbook(const ComparisonLog &log, const QString &path)
+Made WorkbookContents(const ComparisonLog &log, const QString &path)
 {
     QTemporaryFile scratch(path + QStringLiteral(".XXXXXX"));
     if (!scratch.open())
-        return NotCreated();
+        return {{}, NotCreated()};
     switch (WriteWorkbook(log, QFile::encodeName(scratch.fileName()).toStdString(),
                           QFile::encodeName(QFileInfo(path).absolutePath()).toStdString())) {
     case WorkbookResult::NotCreated:
-        return NotCreated();
+        return {{}, NotCreated()};
     case WorkbookResult::NotWritten:
-        return NotWritten();
+        return {{}, NotWritten()};
     case WorkbookResult::WriterMissing:
-        return QStringLiteral("Der Programmteil, der Arbeitsmappen schreibt, ist nicht installiert");
+        return {{}, QStringLiteral("Der Programmteil, der Arbeitsmappen schreibt, ist nicht installiert")};
     case WorkbookResult::Written:
         break;
     }
     QFile written(scratch.fileName());
     if (!written.open(QIODevice::ReadOnly))
-        return NotWritten();
-    return Replace(path, written.readAll());
+        return {{}, NotWritten()};
+    return {written.readAll(), {}};
+}
+
+QByteArray Fingerprint(const QByteArray &contents)
+{
+    return QCryptographicHash::hash(contents, QCryptographicHash::Sha256);
 }
 
 } // namespace
@@ -115,11 +127,29 @@ bool LogSaving::SaveAs(QWidget *parent)
     return Save(parent, lastPath_);
 }
 
+// A file this program wrote whose bytes are no longer those it wrote has
+// been written by someone else since, another Klingenmass perhaps: the user
+// decides whether it goes. A file that is gone has nothing to lose.
+bool LogSaving::MayReplace(QWidget *parent, const QString &path) const
+{
+    const auto written = writtenFiles_.find(QFileInfo(path).absoluteFilePath());
+    if (written == writtenFiles_.end() || !QFileInfo::exists(path))
+        return true;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly) && Fingerprint(file.readAll()) == written->second)
+        return true;
+    return platform::AskToReplaceChangedFile(parent, platform::Isolated(QDir::toNativeSeparators(path)));
+}
+
 bool LogSaving::Save(QWidget *parent, const QString &path)
 {
     const std::int64_t lastRow = log_.LastWrittenRow();
-    const QString failure = IsWorkbook(path) ? SaveWorkbook(log_, path) : SaveCsv(log_, path);
+    const Made made = IsWorkbook(path) ? WorkbookContents(log_, path) : CsvContents(log_);
+    if (made.failure.isEmpty() && !MayReplace(parent, path))
+        return false;
+    const QString failure = made.failure.isEmpty() ? Replace(path, made.contents) : made.failure;
     if (failure.isEmpty()) {
+        writtenFiles_[QFileInfo(path).absoluteFilePath()] = Fingerprint(made.contents);
         savedThroughRow_ = lastRow;
         return true;
     }

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
+#include <map>
 
 class QWidget;
 
@@ -12,7 +14,8 @@ namespace klingenmass {
 class ComparisonLog;
 
 // "Speichern unter …": asks where to save the log and writes it there. The
-// dialog opens where the last save went.
+// dialog opens where the last save went. A file this program wrote and
+// someone else has written since is replaced only when the user says so.
 class LogSaving {
 public:
     explicit LogSaving(const ComparisonLog &log);
@@ -27,11 +30,14 @@ public:
 
 private:
     bool Save(QWidget *parent, const QString &path);
+    bool MayReplace(QWidget *parent, const QString &path) const;
 
     const ComparisonLog &log_;
     QString lastPath_;
     // Rows are written in rising order: everything up to this row is in a file.
     std::int64_t savedThroughRow_ = 0;
+    // A fingerprint of the bytes last written, for each file this program wrote.
+    std::map<QString, QByteArray> writtenFiles_;
 };
 
 } // namespace klingenmass

@@ -30,6 +30,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSessionManager>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QStyle>
 
@@ -48,6 +49,17 @@ const QString kNotice = QString::fromUtf8(QByteArrayView(StartupNotice()));
 constexpr QRect kOuterBounds{306, 33, 650, 721};
 // The outer bounds less a standard frame of 4 pixels a side and a 23-pixel caption.
 constexpr QSize kClientSize{642, 694};
+
+// Keys for the two command buttons that work wherever the focus is: none of
+// them types into a box, and Enter alone still clicks only the focused button.
+const QKeySequence kComputeKey(Qt::CTRL | Qt::Key_Return);
+const QKeySequence kNextRowKey(Qt::CTRL | Qt::SHIFT | Qt::Key_Return);
+
+// As Qt's own German menus name the key ("Strg+Return").
+QString KeyName(const QKeySequence &key)
+{
+    return key.toString(QKeySequence::NativeText);
+}
 
 } // namespace
 
@@ -197,8 +209,13 @@ void TKlingenmass::DescribeForScreenReaders()
     Describe(C2, NameOf(NamedControl::C2), DescriptionOf(DescribedControl::C2));
     Describe(ComboBox1, NameOf(NamedControl::ComboBox1), DescriptionOf(DescribedControl::ComboBox1));
     Describe(ComboBox2, NameOf(NamedControl::ComboBox2), DescriptionOf(DescribedControl::ComboBox2));
-    Describe(Button1, QStringLiteral("Berechne"), DescriptionOf(DescribedControl::Button1));
-    Describe(Button2, QStringLiteral("Neuer Vergleich"), DescriptionOf(DescribedControl::Button2));
+    // The page announces its keys by an attribute of their own; here the
+    // description says them.
+    const QString withKey = QStringLiteral("%1; Tastenkürzel %2");
+    Describe(Button1, QStringLiteral("Berechne"),
+             withKey.arg(DescriptionOf(DescribedControl::Button1), KeyName(kComputeKey)));
+    Describe(Button2, QStringLiteral("Neuer Vergleich"),
+             withKey.arg(DescriptionOf(DescribedControl::Button2), KeyName(kNextRowKey)));
     Describe(BitBtn1, QStringLiteral("Schließen"), QStringLiteral("Beendet das Programm"));
     Describe(SG1, NameOf(NamedControl::SG1), DescriptionOf(DescribedControl::SG1));
     const std::pair<QLabel *, QWidget *> labelled[] = {{Label2, C1},    {Label5, C2},    {Label3, Edit1},
@@ -227,8 +244,10 @@ void TKlingenmass::ExplainControls()
     ComboBox1->setToolTip(name.arg(QStringLiteral("1"), kPlayer));
     ComboBox2->setToolTip(name.arg(QStringLiteral("2"), kOpponent));
     Button1->setToolTip(QStringLiteral("Berechnet die Modifikatoren beider Waffen und trägt sie in die "
-                                       "aktuelle Zeile ein"));
-    Button2->setToolTip(QStringLiteral("Öffnet die nächste Zeile für den nächsten Vergleich"));
+                                       "aktuelle Zeile ein (%1)")
+                            .arg(KeyName(kComputeKey)));
+    Button2->setToolTip(
+        QStringLiteral("Öffnet die nächste Zeile für den nächsten Vergleich (%1)").arg(KeyName(kNextRowKey)));
     BitBtn1->setToolTip(QStringLiteral(
         "Beendet das Programm (Alt+S); fragt vorher, wenn Vergleiche noch nicht gespeichert sind"));
 }
@@ -240,6 +259,15 @@ void TKlingenmass::OfferSaving()
     QAction *save =
         SG1->AddCommand(QStringLiteral("Speichern unter …"), QKeySequence::Save, Qt::WindowShortcut);
     connect(save, &QAction::triggered, this, platform::Handler(this, &TKlingenmass::SaveLog));
+}
+
+// The key clicks the button itself, so it does all a click does and no more.
+void TKlingenmass::GiveButtonsKeys()
+{
+    for (const auto &[button, key] : {std::pair{Button1, kComputeKey}, std::pair{Button2, kNextRowKey}}) {
+        auto *shortcut = new QShortcut(key, this);
+        connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
+    }
 }
 
 void TKlingenmass::SaveLog()
@@ -258,6 +286,7 @@ bool TKlingenmass::SaveLogAs()
 void TKlingenmass::ConnectHandlers()
 {
     OfferSaving();
+    GiveButtonsKeys();
     connect(C1, &WeaponList::Changed, this, platform::Handler(this, &TKlingenmass::C1Change));
     connect(C2, &WeaponList::Changed, this, platform::Handler(this, &TKlingenmass::C1Change));
     connect(Button1, &QPushButton::clicked, this, platform::Handler(this, &TKlingenmass::Button1Click));

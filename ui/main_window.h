@@ -49,6 +49,7 @@ private:
     void DescribeForScreenReaders();
     void ExplainControls();
     void OfferSaving();
+    void GiveButtonsKeys();
     void SaveLog();
     bool SaveLogAs();
     void BringBackLog();

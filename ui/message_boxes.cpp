@@ -126,4 +126,22 @@ UnsavedLogAnswer AskAboutUnsavedLog(QWidget *parent)
     return UnsavedLogAnswer::Cancel;
 }
 
+bool AskToReplaceChangedFile(QWidget *parent, const QString &shownPath)
+{
+    QMessageBox box(QMessageBox::Warning, ProgramTitle(),
+                    QStringLiteral("„%1“ hat sich geändert, seit %2 die Datei gespeichert hat, vielleicht "
+                                   "durch ein anderes Programm.\n\nDurch die Vergleichsliste ersetzen? Was "
+                                   "jetzt darin steht, geht dann verloren.")
+                        .arg(shownPath, ProgramTitle()),
+                    QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton *replace = box.addButton(QStringLiteral("&Ersetzen"), QMessageBox::DestructiveRole);
+    QPushButton *cancel = box.addButton(QStringLiteral("&Abbrechen"), QMessageBox::RejectRole);
+    // What is in the file is not to go by a reflex press of Enter.
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    ExecModal(box);
+    return box.clickedButton() == replace;
+}
+
 } // namespace klingenmass::platform

@@ -34,5 +34,8 @@ int ExecModal(QDialog &dialog);
 // Asked before the window closes with comparisons that were never saved.
 enum class UnsavedLogAnswer { Save, Discard, Cancel };
 UnsavedLogAnswer AskAboutUnsavedLog(QWidget *parent);
+// Asked before a save replaces a file that changed since the program wrote
+// it; true to replace it. The path comes isolated for showing.
+bool AskToReplaceChangedFile(QWidget *parent, const QString &shownPath);
 
 } // namespace klingenmass::platform

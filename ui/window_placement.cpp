@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -32,16 +33,31 @@ void ScrollContents(QWidget *window, const QSize &clientSize)
     layout->addWidget(area);
 }
 
+int ScrollBarExtent(const QWidget *window)
+{
+    return window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);
+}
+
 struct Placement {
     QPoint frameTopLeft;
     QSize clientSize;
 };
 
 // The frame at the wanted place where it fits, else moved, and the client area
-// shrunk where the screen is too small, into the screen's free area.
-Placement FitOnScreen(const QRect &screen, QPoint frameTopLeft, QSize frameExtra, QSize clientSize)
+// shrunk where the screen is too small, into the screen's free area. A side
+// too long for the screen scrolls, and its scroll bar takes room across the
+// other side: the window widens (or grows) by the bar where the screen has
+// the room, so that the other side does not have to scroll as well.
+Placement FitOnScreen(const QRect &screen, QPoint frameTopLeft, QSize frameExtra, QSize clientSize,
+                      int scrollBar)
 {
-    const QSize fitting = clientSize.boundedTo(screen.size() - frameExtra);
+    const QSize room = screen.size() - frameExtra;
+    QSize wanted = clientSize;
+    if (clientSize.height() > room.height())
+        wanted.rwidth() += scrollBar;
+    if (clientSize.width() > room.width())
+        wanted.rheight() += scrollBar;
+    const QSize fitting = wanted.boundedTo(room);
     QRect outer(frameTopLeft, fitting + frameExtra);
     outer.moveLeft(std::max(screen.left(), std::min(outer.left(), screen.right() + 1 - outer.width())));
     outer.moveTop(std::max(screen.top(), std::min(outer.top(), screen.bottom() + 1 - outer.height())));
@@ -80,8 +96,8 @@ private:
     {
         const QRect frame = window_->frameGeometry();
         const QSize frameExtra = frame.size() - window_->geometry().size();
-        const Placement placement =
-            FitOnScreen(window_->screen()->availableGeometry(), frameTopLeft_, frameExtra, clientSize_);
+        const Placement placement = FitOnScreen(window_->screen()->availableGeometry(), frameTopLeft_,
+                                                frameExtra, clientSize_, ScrollBarExtent(window_));
         if (placement.clientSize != clientSize_ && !scrolling_)
             ScrollContents(window_, clientSize_);
         window_->setMinimumSize(placement.clientSize);
@@ -102,8 +118,8 @@ private:
 void PlaceOnScreen(QWidget *window, const QRect &outerBounds, const QSize &clientSize)
 {
     const QSize guessedFrame = outerBounds.size() - clientSize;
-    const Placement placement =
-        FitOnScreen(window->screen()->availableGeometry(), outerBounds.topLeft(), guessedFrame, clientSize);
+    const Placement placement = FitOnScreen(window->screen()->availableGeometry(), outerBounds.topLeft(),
+                                            guessedFrame, clientSize, ScrollBarExtent(window));
     const bool scrolling = placement.clientSize != clientSize;
     if (scrolling)
         ScrollContents(window, clientSize);

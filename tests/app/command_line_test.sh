@@ -18,14 +18,24 @@ trap 'rm -f "$err_file"' EXIT
 # stream stays empty.
 cases=(
     "|1||Klingenmass: Keine grafische Anzeige*"
-    "-h|0|Aufruf: Klingenmass*Optionen:*-h, --help*-v, --version*|"
-    "--help|0|Aufruf: Klingenmass*Optionen:*-h, --help*-v, --version*|"
+    "-h|0|Aufruf: Klingenmass*Optionen:*-h, --help*-v, --version*Qt-Optionen*-style STIL*-platform NAME*-reverse*|"
+    "--help|0|Aufruf: Klingenmass*Optionen:*-h, --help*-v, --version*Qt-Optionen*-style STIL*-platform NAME*-reverse*|"
     "-v|0|Klingenmass $version|"
     "--version|0|Klingenmass $version|"
     "--farbe=rot|2||Klingenmass: unbekannte Option „--farbe“\n„Klingenmass --help“*"
     "-x|2||Klingenmass: unbekannte Option „-x“\n„Klingenmass --help“*"
     "--help=1|2||Klingenmass: *„--help“*\n„Klingenmass --help“*"
     "Spieler|2||Klingenmass: *„Spieler“*\n„Klingenmass --help“*"
+    # Qt's own options get as far as Qt: without a display the window cannot
+    # open, and a platform that does not exist is Qt's to name.
+    "-style Fusion|1||Klingenmass: Keine grafische Anzeige*"
+    "-reverse -style=Fusion --stylesheet leer.qss -widgetcount|1||Klingenmass: Keine grafische Anzeige*"
+    "-platform nichtda|1||Klingenmass: Die grafische Oberfläche konnte nicht starten.*platform plugin \"nichtda\"*"
+    "--platform nichtda|1||Klingenmass: Die grafische Oberfläche konnte nicht starten.*platform plugin \"nichtda\"*"
+    "-style|2||Klingenmass: die Option „-style“ braucht einen Wert\n„Klingenmass --help“*"
+    "-platform=xcb|2||Klingenmass: die Option „-platform“ erwartet ihren Wert als nächstes Argument\n„Klingenmass --help“*"
+    "-reverse=ja|2||Klingenmass: die Option „-reverse“ nimmt keinen Wert an\n„Klingenmass --help“*"
+    "-style Fusion Spieler|2||Klingenmass: unerwartetes Argument „Spieler“\n„Klingenmass --help“*"
 )
 
 for row in "${cases[@]}"; do

@@ -29,6 +29,10 @@ for heading in BEZEICHNUNG ÜBERSICHT BESCHREIBUNG OPTIONEN; do
     grep -qx "$heading" "$work/page.txt" || fail "section $heading missing"
 done
 [[ $rendered == *"Klingenmass - "* ]] || fail "no 'Klingenmass - summary' line for whatis"
+# The keys of the two command buttons, as the buttons' tooltips name them.
+for key in "Strg+Return wie Berechne" "Strg+Umschalt+Return wie Neuer Vergleich"; do
+    [[ $rendered == *"$key"* ]] || fail "the page does not say: $key"
+done
 
 # Option lines of --help: two blanks, the option names, then the description.
 options=0

@@ -303,6 +303,10 @@ void ModalAnswerer::AnswerFileDialog(QWidget *dialog)
 // on the ticks after it was seen, once it has read its folder.
 void ModalAnswerer::AnswerFromScript(QWidget *modal)
 {
+    // A dialog whose question to replace was answered yes closes by itself;
+    // a tick may pass before it does, and the next answer is not its own.
+    if (modal == closingDialog_)
+        return;
     if (modal == scriptedWindow_) {
         if (auto *dialog = qobject_cast<QFileDialog *>(modal))
             ConfirmScriptedName(dialog);
@@ -326,6 +330,10 @@ void ModalAnswerer::PressScriptedButton(QMessageBox *box, const QString &answer)
 {
     for (QAbstractButton *button : box->buttons())
         if (Label(button) == answer) {
+            const QMessageBox::ButtonRole role = box->buttonRole(button);
+            if (qobject_cast<QFileDialog *>(box->parentWidget()) &&
+                (role == QMessageBox::YesRole || role == QMessageBox::AcceptRole))
+                closingDialog_ = box->parentWidget();
             PressLater(button, [button] { QTest::mouseClick(button, Qt::LeftButton); });
             return;
         }

@@ -99,6 +99,7 @@ private:
     QString trouble_;
     std::optional<QStringList> script_;
     QPointer<QWidget> scriptedWindow_;
+    QPointer<QWidget> closingDialog_;
     QString scriptedAnswer_;
     bool nameConfirmed_ = false;
 };

@@ -4,24 +4,30 @@
 // With "schnell", the comparisons come as fast as a player clicks at the
 // table, and the picture is what the X server shows, window frame included;
 // with "frage", the picture is the whole screen while the question before
-// closing is up. scripts/screenshots.sh runs it on Xvfb, alone and under
-// openbox.
+// closing is up; with "werte", one comparison of two chosen weapons with
+// other values typed over theirs, and the screen while the tooltip of the
+// row's first name shows the values used. scripts/screenshots.sh runs it on
+// Xvfb, alone and under openbox.
 #include "modal_answerer.h"
 #include "platform.h"
 #include "window_driver.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QEventLoop>
+#include <QHelpEvent>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -102,6 +108,52 @@ bool SaveCloseQuestion(const WindowDriver &driver, const QString &path)
     return saved;
 }
 
+// Amazonensäbel against Bastardschwert, the values typed over theirs; then
+// the tooltip of the written row's first name, over the window.
+bool SaveValuesTip(const WindowDriver &driver, const QString &path)
+{
+    constexpr int kAmazonensaebel = 0;
+    constexpr int kBastardschwert = 6;
+    driver.Choose("C1", kAmazonensaebel);
+    driver.Choose("C2", kBastardschwert);
+    const char *const boxes[] = {"Edit1", "Edit2", "Edit3", "Edit4"};
+    const char *const typed[] = {"12", "10", "9", "11"};
+    for (std::size_t box = 0; box < std::size(boxes); ++box)
+        driver.RetypeValue(QString::fromLatin1(boxes[box]), QString::fromLatin1(typed[box]));
+    driver.Click("Button1");
+    QAbstractItemView *log = driver.LogView();
+    QWidget *cells = log->viewport();
+    const QPoint at = log->visualRect(log->model()->index(0, 0)).center();
+    WindowDriver::MovePointer(cells, at);
+    QHelpEvent event(QEvent::ToolTip, at, cells->mapToGlobal(at));
+    QApplication::sendEvent(cells, &event);
+    QWidget *tip = nullptr;
+    const bool shown = QTest::qWaitFor([&tip] {
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (window->inherits("QTipLabel") && window->isVisible())
+                tip = window;
+        return tip && QTest::qWaitForWindowExposed(tip);
+    });
+    if (!shown)
+        return false;
+    // The window manager's frame is known a moment after the window is
+    // shown: the area is taken anew at each grab.
+    const auto grab = [&] {
+        const QRect area = driver.Window()->frameGeometry().united(tip->frameGeometry());
+        return driver.Window()
+            ->screen()
+            ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+            .toImage();
+    };
+    // The tooltip's paint reaches the screen within a few passes of the event loop.
+    QImage picture = grab();
+    const bool settled = QTest::qWaitFor([&] {
+        const QImage again = grab();
+        return std::exchange(picture, again) == again;
+    });
+    return settled && picture.save(path);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -110,9 +162,10 @@ int main(int argc, char *argv[])
     const QByteArray mode = argc == 4 ? QByteArray(argv[3]) : QByteArray();
     const bool quickly = mode == "schnell";
     const bool question = mode == "frage";
+    const bool values = mode == "werte";
     const int comparisons = argc >= 3 ? std::atoi(argv[2]) : static_cast<int>(std::size(kSamples));
-    if (argc < 2 || argc > 4 || comparisons < 1 || (argc == 4 && !quickly && !question)) {
-        std::fputs("Aufruf: Klingenmass.screenshot BILD.png [VERGLEICHE [schnell|frage]]\n", stderr);
+    if (argc < 2 || argc > 4 || comparisons < 1 || (argc == 4 && !quickly && !question && !values)) {
+        std::fputs("Aufruf: Klingenmass.screenshot BILD.png [VERGLEICHE [schnell|frage|werte]]\n", stderr);
         return 2;
     }
     klingenmass::platform::PrepareApplication(application);
@@ -121,6 +174,8 @@ int main(int argc, char *argv[])
     WindowDriver driver;
     if (!driver.Start())
         return 1;
+    if (values)
+        return SaveValuesTip(driver, path) ? 0 : 1;
     if (quickly)
         ClickQuickly(driver, comparisons);
     else

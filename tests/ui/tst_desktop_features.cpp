@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolTip>
 
 class DesktopFeaturesTest : public WindowTest {
     Q_OBJECT
@@ -28,6 +29,10 @@ private slots:
     void copiesTheSelectedRectangle();
     void contextMenuCopiesToo();
     void windowCarriesTheIcon();
+    void buttonKeysWorkFromEveryControl_data();
+    void buttonKeysWorkFromEveryControl();
+    void buttonsNameTheirKeys_data();
+    void buttonsNameTheirKeys();
 
 private:
     void LogArbachAgainstDolch(int rows);
@@ -231,6 +236,72 @@ void DesktopFeaturesTest::windowCarriesTheIcon()
     const QList<QSize> sizes = driver_.Window()->windowIcon().availableSizes();
     QVERIFY(sizes.contains(QSize(48, 48)));
     QVERIFY(sizes.contains(QSize(32, 32)));
+}
+
+void DesktopFeaturesTest::buttonKeysWorkFromEveryControl_data()
+{
+    QTest::addColumn<QString>("control");
+    for (const char *control : {"Edit1", "Edit2", "Edit3", "Edit4", "Button1", "BitBtn1", "Button2", "SG1",
+                                "C1", "C2", "ComboBox1", "ComboBox2"})
+        QTest::newRow(control) << QString::fromLatin1(control);
+}
+
+// Tab to a control, then Ctrl+Return computes ("Berechne") and
+// Ctrl+Shift+Return opens the next row ("Neuer Vergleich"), whichever
+// control has the focus; neither types into it or takes the focus away.
+void DesktopFeaturesTest::buttonKeysWorkFromEveryControl()
+{
+    QFETCH(QString, control);
+    driver_.Choose("C1", kArbach);
+    driver_.Choose("C2", kDolch);
+    QWidget *target = driver_.Widget(control);
+    for (int step = 0; step < 16 && driver_.FocusedControl() != control; ++step)
+        QVERIFY(driver_.Key(Qt::Key_Tab));
+    QCOMPARE(driver_.FocusedControl(), control);
+    const QString text = driver_.Text(control);
+    const QStringList row{"Arbach", "0", "0", "Dolch", "5", "6"};
+
+    QVERIFY(driver_.Key(Qt::Key_Return, Qt::ControlModifier));
+    QCOMPARE(driver_.RowCells(1), row);
+    QVERIFY(driver_.Key(Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier));
+    QCOMPARE(driver_.RowCells(2), QStringList(6, QString()));
+    QVERIFY(driver_.Key(Qt::Key_Return, Qt::ControlModifier));
+    QCOMPARE(driver_.RowCells(2), row);
+
+    QCOMPARE(driver_.FocusedControl(), control);
+    QCOMPARE(driver_.Text(control), text);
+    QVERIFY(target->isVisible());
+}
+
+void DesktopFeaturesTest::buttonsNameTheirKeys_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("key");
+    // As Qt's German menus name the keys.
+    QTest::newRow("Berechne") << "Button1"
+                              << "Strg+Return";
+    QTest::newRow("Neuer Vergleich") << "Button2"
+                                     << "Strg+Umschalt+Return";
+}
+
+// The tooltip that comes up over the button names its key, and so does what
+// a screen reader announces beside the button's name.
+void DesktopFeaturesTest::buttonsNameTheirKeys()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, key);
+    QWidget *target = driver_.Widget(button);
+    const QPoint centre = target->rect().center();
+    QHelpEvent event(QEvent::ToolTip, centre, target->mapToGlobal(centre));
+    QApplication::sendEvent(target, &event);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QVERIFY2(QToolTip::text().contains(key), qPrintable(QToolTip::text()));
+    QToolTip::hideText();
+
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(target);
+    QVERIFY(accessible);
+    const QString description = accessible->text(QAccessible::Description);
+    QVERIFY2(description.contains(key), qPrintable(description));
 }
 
 KLINGENMASS_WINDOW_TEST_MAIN(DesktopFeaturesTest)

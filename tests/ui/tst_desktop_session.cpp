@@ -17,6 +17,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -81,6 +83,7 @@ private slots:
     void focusComesBackAfterEveryMessage_data();
     void focusComesBackAfterEveryMessage();
     void frameLiesOnTheScreen();
+    void windowTakesTheRoomTheScreenHas();
 
 private:
     void LogComparison() const;
@@ -353,6 +356,53 @@ void DesktopSessionTest::frameLiesOnTheScreen()
     QTRY_VERIFY2(screen.contains(window->frameGeometry()), qPrintable(describe()));
     if (screen.contains(QRect(kStoredFrameTopLeft, window->frameGeometry().size())))
         QCOMPARE(window->frameGeometry().topLeft(), kStoredFrameTopLeft);
+}
+
+// On a screen too low for the whole window, the window grows to the full
+// height the screen has and scrolls only up and down; its whole width is
+// shown, moved to the left as far as that takes, as long as the screen is
+// wide enough for it and a scroll bar beside it.
+void DesktopSessionTest::windowTakesTheRoomTheScreenHas()
+{
+    QWidget *window = driver_.Window();
+    QTRY_VERIFY(window->frameGeometry() != window->geometry());
+    const QRect screen = window->screen()->availableGeometry();
+    const auto describe = [window, screen] {
+        const QRect frame = window->frameGeometry();
+        return QStringLiteral("frame %1,%2 %3x%4 on %5x%6")
+            .arg(frame.x())
+            .arg(frame.y())
+            .arg(frame.width())
+            .arg(frame.height())
+            .arg(screen.width())
+            .arg(screen.height());
+    };
+    QTRY_VERIFY2(screen.contains(window->frameGeometry()), qPrintable(describe()));
+
+    // The window's contents as designed, in the coordinates of the window or
+    // of the part of it that scrolls: up to the controls farthest out.
+    QRect contents;
+    for (const char *name : {"ComboBox2", "Edit4", "Button1", "SG1", "BitBtn1"})
+        contents |= driver_.Widget(QString::fromLatin1(name))->geometry();
+    contents.setTopLeft(QPoint(0, 0));
+    const QSize frameExtra = window->frameGeometry().size() - window->size();
+    const int scrollBar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);
+    const bool tooLow = frameExtra.height() + contents.height() > screen.height();
+    const bool wideEnough = frameExtra.width() + contents.width() + scrollBar <= screen.width();
+    if (!tooLow)
+        return;
+    QCOMPARE(window->frameGeometry().height(), screen.height());
+    if (!wideEnough)
+        return;
+    for (const QScrollBar *bar : window->findChildren<QScrollBar *>()) {
+        if (bar->orientation() == Qt::Horizontal && !driver_.Grid()->isAncestorOf(bar))
+            QVERIFY2(!bar->isVisible(), qPrintable(describe()));
+    }
+    for (const char *name : {"ComboBox2", "C2", "Edit3", "Edit4", "Button1", "Button2", "BitBtn1"}) {
+        const QWidget *control = driver_.Widget(QString::fromLatin1(name));
+        const QRect shown(control->mapTo(window, QPoint(0, 0)), control->size());
+        QVERIFY2(shown.left() >= 0 && shown.right() < window->width(), name);
+    }
 }
 
 KLINGENMASS_WINDOW_TEST_MAIN(DesktopSessionTest)

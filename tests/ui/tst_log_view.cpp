@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyleOptionHeader>
@@ -94,6 +95,8 @@ private slots:
     void failedSaveKeepsTheOldFileAndTheLog();
     void cutOffCellsShowTheirWholeText_data();
     void cutOffCellsShowTheirWholeText();
+    void nameCellsShowTheValuesUsed_data();
+    void nameCellsShowTheValuesUsed();
     void longNamesShowInABoundedTooltip_data();
     void longNamesShowInABoundedTooltip();
     void focusOnTheLogCanBeSeen();
@@ -522,8 +525,10 @@ void LogViewTest::cutOffCellsShowTheirWholeText_data()
 {
     QTest::addColumn<int>("weapon");
     QTest::addColumn<QString>("tooltip");
-    QTest::newRow("cut off") << kRobbentoeter << "Robbentöter (scharfe Hiebwaffe)";
-    QTest::newRow("fits") << kDolch << QString();
+    // Under the name, the values its side was computed from.
+    QTest::newRow("cut off") << kRobbentoeter
+                             << "Robbentöter (scharfe Hiebwaffe)\nAttackewert 7, Paradewert 6";
+    QTest::newRow("fits") << kDolch << "Attackewert 2, Paradewert 1";
 }
 
 void LogViewTest::cutOffCellsShowTheirWholeText()
@@ -537,6 +542,51 @@ void LogViewTest::cutOffCellsShowTheirWholeText()
 
     QWidget *cells = Grid()->viewport();
     const QPoint at = CellRect(1, 1).center();
+    QHelpEvent event(QEvent::ToolTip, at, cells->mapToGlobal(at));
+    QApplication::sendEvent(cells, &event);
+    QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), tooltip);
+    QToolTip::hideText();
+}
+
+void LogViewTest::nameCellsShowTheValuesUsed_data()
+{
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("tooltip");
+    const QStringList typed{"12", "10", "9", "11"};
+    QTest::newRow("side 1") << typed << 1 << 1 << "Attackewert 12, Paradewert 10";
+    QTest::newRow("side 2") << typed << 1 << 4 << "Attackewert 9, Paradewert 11";
+    QTest::newRow("as the boxes held them")
+        << QStringList{" 12", "007", "$A", "11"} << 1 << 1 << "Attackewert  12, Paradewert 007";
+    QTest::newRow("hex value, side 2")
+        << QStringList{" 12", "007", "$A", "11"} << 1 << 4 << "Attackewert $A, Paradewert 11";
+    QTest::newRow("modifier cell") << typed << 1 << 2 << QString();
+    QTest::newRow("row not written") << typed << 2 << 1 << QString();
+}
+
+// Two weapons are chosen and other values typed over theirs: the row names
+// the weapons, and their cells' tooltips tell the values that were used.
+void LogViewTest::nameCellsShowTheValuesUsed()
+{
+    QFETCH(QStringList, values);
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QString, tooltip);
+    constexpr int kAmazonensaebel = 0;
+    constexpr int kBastardschwert = 6;
+    driver_.Choose("C1", kAmazonensaebel);
+    driver_.Choose("C2", kBastardschwert);
+    for (int box = 0; box < 4; ++box)
+        driver_.RetypeValue(QStringLiteral("Edit%1").arg(box + 1), values[box]);
+    driver_.Click("Button1");
+    driver_.Click("Button2");
+    QCOMPARE(driver_.RowCells(1)[0], QStringLiteral("Amazonensäbel "));
+    QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
+
+    QWidget *cells = Grid()->viewport();
+    const QPoint at = CellRect(row, column).center();
     QHelpEvent event(QEvent::ToolTip, at, cells->mapToGlobal(at));
     QApplication::sendEvent(cells, &event);
     QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), tooltip);
@@ -579,10 +629,16 @@ void LogViewTest::longNamesShowInABoundedTooltip()
     QVERIFY(tip->screen()->availableGeometry().contains(tip->geometry()));
 
     QTextDocument shown;
-    shown.setHtml(Qt::mightBeRichText(QToolTip::text()) ? QToolTip::text()
-                                                        : QToolTip::text().toHtmlEscaped());
-    const QString text = shown.toPlainText();
-    QVERIFY2(text.startsWith(name.left(10).simplified()), qPrintable(text.left(40)));
+    // A tooltip that is no markup shows its text as it is, line breaks included.
+    if (Qt::mightBeRichText(QToolTip::text()))
+        shown.setHtml(QToolTip::text());
+    else
+        shown.setPlainText(QToolTip::text());
+    // The name's lines, then the line of the values used.
+    QStringList lines = shown.toPlainText().split(QRegularExpression(QStringLiteral("[\n\u2028]")));
+    QCOMPARE(lines.takeLast(), QStringLiteral("Attackewert 0, Paradewert 0"));
+    const QString text = lines.join(QLatin1Char('\n'));
+    QVERIFY2(text.simplified().startsWith(name.left(10).simplified()), qPrintable(text.left(40)));
     QVERIFY2(text.endsWith(QStringLiteral("…")), qPrintable(text.right(40)));
     QToolTip::hideText();
 }

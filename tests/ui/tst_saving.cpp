@@ -86,6 +86,8 @@ private slots:
     void failedSavesKeepTheOldFilesAndTheLog();
     void killedSaveLeavesTheOldFileWhole_data();
     void killedSaveLeavesTheOldFileWhole();
+    void fileChangedElsewhereIsReplacedOnlyWhenAllowed_data();
+    void fileChangedElsewhereIsReplacedOnlyWhenAllowed();
 
 private:
     QProcessEnvironment SessionEnvironment() const;
@@ -287,6 +289,96 @@ void SavingTest::killedSaveLeavesTheOldFileWhole()
     QCOMPARE(Contents(folder_ + QLatin1Char('/') + killed), old);
     if (!saved.isEmpty())
         QVERIFY(Contents(folder_ + QLatin1Char('/') + saved).startsWith(kByteOrderMark));
+}
+
+void SavingTest::fileChangedElsewhereIsReplacedOnlyWhenAllowed_data()
+{
+    QTest::addColumn<bool>("changedElsewhere");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("written by this program only") << false << QString() << true;
+    QTest::newRow("written by another program, replaced") << true << "Ersetzen" << true;
+    QTest::newRow("written by another program, kept") << true << "Abbrechen" << false;
+    QTest::newRow("written by another program, question escaped") << true << ModalAnswerer::kEscape << false;
+}
+
+// The window saves its log; another Klingenmass may then save its own log
+// under the same name. When the window saves there again, it asks first
+// whether the other program's file is to go, and keeps its rows unsaved
+// unless it is.
+void SavingTest::fileChangedElsewhereIsReplacedOnlyWhenAllowed()
+{
+    QFETCH(bool, changedElsewhere);
+    QFETCH(QString, answer);
+    QFETCH(bool, replaced);
+    QVERIFY(QDir().mkpath(folder_));
+    const QString path = folder_ + QStringLiteral("/log.csv");
+    WindowDriver driver;
+    {
+        ModalAnswerer notice;
+        QVERIFY(driver.Start());
+    }
+    driver.Choose(QStringLiteral("C1"), 2);
+    driver.Click(QStringLiteral("Button1"));
+    {
+        ModalAnswerer firstSave{{path}};
+        QVERIFY(driver.Key(Qt::Key_S, Qt::ControlModifier));
+        QTRY_VERIFY(firstSave.AllGiven());
+    }
+    QVERIFY(Contents(path).contains("1. Vergleich;Arbach"));
+
+    if (changedElsewhere) {
+        const QString comparisons = home_.filePath(QStringLiteral("other-comparisons"));
+        QVERIFY(WriteFile(comparisons,
+                          QJsonDocument(QJsonArray{QJsonObject{{QStringLiteral("name"), "Ork"}}}).toJson()));
+        QProcess other;
+        other.setProcessEnvironment(SessionEnvironment());
+        other.start(QStringLiteral(KLINGENMASS_EXPORT_SESSION), {comparisons, folder_});
+        QVERIFY(other.waitForFinished(300000));
+        QCOMPARE(other.exitCode(), 0);
+        QVERIFY(Contents(path).contains("1. Vergleich;Ork"));
+    }
+    const QByteArray before = Contents(path);
+
+    driver.Click(QStringLiteral("Button2"));
+    driver.Click(QStringLiteral("Button1"));
+    // The save dialog asks whether to overwrite the file that is there; then
+    // the window asks about a file changed since it wrote it.
+    QStringList script{path, QStringLiteral("Ja")};
+    if (changedElsewhere)
+        script << answer;
+    ModalAnswerer secondSave{script};
+    QVERIFY(driver.Key(Qt::Key_S, Qt::ControlModifier));
+    QTRY_VERIFY(secondSave.AllGiven());
+    QList<SeenWindow> seen = secondSave.Take();
+    QCOMPARE(seen.size(), script.size());
+    if (changedElsewhere) {
+        const SeenWindow &question = seen.last();
+        QCOMPARE(question.caption, QStringLiteral("Klingenmass"));
+        QCOMPARE(question.icon, QMessageBox::Warning);
+        // In the order the desktop lays out a box's buttons.
+        QStringList buttons = question.buttons;
+        buttons.sort();
+        QCOMPARE(buttons, (QStringList{QStringLiteral("Abbrechen"), QStringLiteral("Ersetzen")}));
+        QCOMPARE(question.text,
+                 QStringLiteral("„\u2068%1\u2069“ hat sich geändert, seit Klingenmass die Datei "
+                                "gespeichert hat, vielleicht durch ein anderes Programm.\n\n"
+                                "Durch die Vergleichsliste ersetzen? Was jetzt darin steht, "
+                                "geht dann verloren.")
+                     .arg(path));
+    }
+    if (replaced)
+        QVERIFY(Contents(path).contains("2. Vergleich;Arbach"));
+    else
+        QCOMPARE(Contents(path), before);
+
+    // Rows not in the file are still unsaved: closing asks about them.
+    ModalAnswerer closing{{QStringLiteral("Abbrechen")}};
+    driver.Click(QStringLiteral("BitBtn1"));
+    QTRY_COMPARE(driver.Closed() || closing.AllGiven(), true);
+    seen = closing.Take();
+    QCOMPARE(seen.size(), replaced ? 0 : 1);
+    QCOMPARE(driver.Closed(), replaced);
 }
 
 int main(int argc, char *argv[])

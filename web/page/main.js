@@ -16,6 +16,7 @@ import { fitLabelsToTypefaces } from "./labels.js";
 import { offerLicence } from "./licence.js";
 import { LogView } from "./log_view.js";
 import { showMessage } from "./message.js";
+import { offerShortcuts } from "./shortcuts.js";
 
 const NOT_KEPT = "Der Browser kann die Liste nicht speichern; sie geht beim Schließen oder Neuladen verloren.";
 const RESTORED = "Die Liste vom letzten Mal ist wiederhergestellt.";
@@ -35,6 +36,7 @@ async function start() {
     offerExports(core, log);
     offerLicence();
     offerEnding(log, view, journal);
+    offerShortcuts();
 
     mainWindow.classList.add("behind-notice");
     mainWindow.hidden = false;

@@ -82,6 +82,8 @@ function coreInterface(module) {
         headerText(column) { return text(TEXT.HeaderText, this.log, column); }
         headerAccessibleName(column) { return text(TEXT.HeaderAccessible, this.log, column); }
         cellText(column, row) { return text(TEXT.CellText, this.log, column, row); }
+        // The values a written row's side was computed from, for its name cell's tooltip.
+        valuesTip(nameColumn, row) { return text(TEXT.ValuesTip, this.log, nameColumn, row); }
         rowTexts(row) {
             const cells = text(TEXT.RowTexts, this.log, 0, row);
             let at = 0;

@@ -29,18 +29,22 @@ export function newLine(columnCount) {
     return line;
 }
 
-// A name too long for its column is cut with "…" and shown whole on hover.
-// Cells whose text stays are left alone, so the layout has less to redo.
-export function fillLine(line, texts) {
+// A name too long for its column is cut with "…" and shown whole on hover,
+// over the values its side was computed from, which `tipOf` tells for a
+// name column. Texts that stay are left alone, so the layout has less to redo.
+export function fillLine(line, texts, tipOf) {
     const cells = line.cells;
     for (let column = 0; column < texts.length; ++column) {
         const text = texts[column];
         const cell = cells[column];
-        if (cell.firstChild.data === text)
-            continue;
-        cell.firstChild.data = text;
-        if (NAME_COLUMNS[column])
-            cell.title = text;
+        if (cell.firstChild.data !== text)
+            cell.firstChild.data = text;
+        if (NAME_COLUMNS[column]) {
+            const tip = tipOf(column);
+            const title = text === "" || tip === "" ? text + tip : `${text}\n${tip}`;
+            if (cell.title !== title)
+                cell.title = title;
+        }
     }
 }
 

@@ -206,7 +206,7 @@ export class LogView {
 
     drawRow(line, row) {
         line.setAttribute("aria-rowindex", numeral(row + 1));
-        fillLine(line, this.log.rowTexts(row));
+        fillLine(line, this.log.rowTexts(row), this.tipsOf(row));
         markLine(line, row === this.marked);
     }
 
@@ -215,9 +215,11 @@ export class LogView {
         const texts = this.log.rowTexts(row);
         const line = this.shown.get(row);
         if (line)
-            fillLine(line, texts);
+            fillLine(line, texts, this.tipsOf(row));
         return texts;
     }
+
+    tipsOf(row) { return (column) => this.log.valuesTip(column, row); }
 
     // The row the next "Berechne" writes into, while one may be computed.
     markNextRow() {

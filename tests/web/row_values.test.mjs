@@ -12,10 +12,16 @@ let server;
 before(async () => ({ browser, server } = await openBrowserAndPage()));
 after(() => closeBrowserAndPage({ browser, server }));
 
-// The tooltips of a row's two name cells, as the browser shows them on hover.
+// The tooltips of a row's two name cells, as the browser shows them with the pointer on each.
 async function nameTips(tab, row) {
     await scrollToRow(tab, row);
-    return tab.$$eval(`#SG1 tr[aria-rowindex="${row + 1}"] > *`, (cells) => [cells[1].title, cells[4].title]);
+    const tips = [];
+    for (const column of [2, 5]) {
+        const cell = `#SG1 tr[aria-rowindex="${row + 1}"] > :nth-child(${column})`;
+        await tab.hover(cell);
+        tips.push(await tab.$eval(cell, (name) => name.title));
+    }
+    return tips;
 }
 
 async function compare(tab, values) {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import { $ } from "./dom.js";
-import { COLUMN_CLASSES, fillLine, markLine, newLine, spacerLine } from "./log_lines.js";
+import { COLUMN_CLASSES, fillLine, markLine, newLine, spacerLine, tipLine } from "./log_lines.js";
 import { numeral } from "./numeral.js";
 import { MOST_SPARE_LINES, RowHeights, rowsToDraw, scrollToShow } from "./rows.js";
 
@@ -60,6 +60,13 @@ export class LogView {
             }
         });
         this.resized.observe(this.scroller);
+        // Tooltips are made for the cell the pointer comes to, not for every row drawn.
+        this.body.addEventListener("mouseover", (event) => {
+            const cell = event.target.closest?.("td");
+            const row = Number(cell?.parentElement.getAttribute("aria-rowindex")) - 1;
+            if (row > 0)
+                tipLine(cell, (column) => this.log.valuesTip(column, row));
+        });
     }
 
     // What a screen reader says of a written row, from its cell texts: its
@@ -206,7 +213,7 @@ export class LogView {
 
     drawRow(line, row) {
         line.setAttribute("aria-rowindex", numeral(row + 1));
-        fillLine(line, this.log.rowTexts(row), this.tipsOf(row));
+        fillLine(line, this.log.rowTexts(row));
         markLine(line, row === this.marked);
     }
 
@@ -215,11 +222,9 @@ export class LogView {
         const texts = this.log.rowTexts(row);
         const line = this.shown.get(row);
         if (line)
-            fillLine(line, texts, this.tipsOf(row));
+            fillLine(line, texts);
         return texts;
     }
-
-    tipsOf(row) { return (column) => this.log.valuesTip(column, row); }
 
     // The row the next "Berechne" writes into, while one may be computed.
     markNextRow() {

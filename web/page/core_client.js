@@ -3,10 +3,14 @@
 // that knows the core's functions and its memory.
 
 // The core's WebAssembly, compiled while the page was read (core_start.js).
-export function loadCore() {
-    return KlingenmassCore({
+export const loadCore = () => connectCore(KlingenmassCore, KlingenmassCoreCode);
+
+// The core from its module's factory and its compiled WebAssembly: in the
+// page, and where the page is put together and takes the core's notice.
+export function connectCore(factory, code) {
+    return factory({
         instantiateWasm(imports, done) {
-            done(new WebAssembly.Instance(KlingenmassCoreCode, imports), KlingenmassCoreCode);
+            done(new WebAssembly.Instance(code, imports), code);
             return {};
         },
     }).then(coreInterface);

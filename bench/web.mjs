@@ -2,9 +2,9 @@
 // Measures the page: its size, how long until its start-up notice can be
 // answered, how long from answering until the window takes input, and the
 // script heap it then holds, each against a floor page measured in the same
-// browser in alternating runs, with the ratios and their targets; then what
-// one comparison costs at rows 10, 1,000 and 10,000, in script and until the
-// next frame. Usage: node web.mjs PAGE.html RUNS
+// browser in alternating runs, in five rounds, with the ratios and their
+// targets; then what one comparison costs at rows 10, 1,000 and 10,000, in
+// script and until the next frame. Usage: node web.mjs PAGE.html RUNS
 import { statSync, writeFileSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -79,32 +79,41 @@ const scratch = mkdtempSync(join(tmpdir(), "klingenmass-bench-"));
 const floorPath = join(scratch, "floor.html");
 writeFileSync(floorPath, FLOOR);
 const pages = { Klingenmass: pathToFileURL(page).href, Boden: pathToFileURL(floorPath).href };
-const results = { Klingenmass: [], Boden: [] };
+// Each target holds in every round, or it is missed.
+const ROUNDS = 5;
+const TARGETS = [["Hinweis bereit", "notice", 1.6], ["Fenster bereit nach OK", "window", 2.0], ["JS-Heap", "heap", 1.3]];
+const size = statSync(page).size;
+console.log(`Seitengröße: ${size} Bytes (${(size / 1024).toFixed(1)} KiB; Ziel ≤ 400 KB) ${verdict(size <= 400 * 1000)}, ` +
+    `Boden ${FLOOR.length} Bytes`);
+console.log(`${ROUNDS} Runden, je Runde der Median aus ${runs} Läufen je Seite, headless Chromium, file://`);
+console.log("Runde  Seite        Hinweis bereit   Fenster bereit nach OK   JS-Heap");
+const ratios = Object.fromEntries(TARGETS.map(([, key]) => [key, []]));
 const browser = await launchBrowser();
 try {
-    for (let run = 0; run < runs; ++run) {
-        for (const [name, url] of Object.entries(pages))
-            results[name].push(await measure(browser, url));
+    for (let round = 1; round <= ROUNDS; ++round) {
+        const results = { Klingenmass: [], Boden: [] };
+        for (let run = 0; run < runs; ++run) {
+            for (const [name, url] of Object.entries(pages))
+                results[name].push(await measure(browser, url));
+        }
+        const medians = {};
+        for (const [name, list] of Object.entries(results)) {
+            medians[name] = Object.fromEntries(["notice", "window", "heap"].map((key) => [key, median(list.map((result) => result[key]))]));
+            const { notice, window: ready, heap } = medians[name];
+            console.log(`${String(round).padEnd(6)} ${name.padEnd(12)} ${notice.toFixed(1).padStart(9)} ms      ` +
+                `${ready.toFixed(1).padStart(9)} ms              ${(heap / 1024).toFixed(0).padStart(7)} KiB`);
+        }
+        for (const [, key] of TARGETS)
+            ratios[key].push(medians.Klingenmass[key] / medians.Boden[key]);
     }
 } finally {
     await browser.close();
 }
-
-const size = statSync(page).size;
-console.log(`Seitengröße: ${size} Bytes (${(size / 1024).toFixed(1)} KiB; Ziel ≤ 400 KB), Boden ${FLOOR.length} Bytes`);
-console.log(`Median aus ${runs} Läufen je Seite, headless Chromium, file://`);
-console.log("Seite        Hinweis bereit   Fenster bereit nach OK   JS-Heap");
-const medians = {};
-for (const [name, list] of Object.entries(results)) {
-    medians[name] = Object.fromEntries(["notice", "window", "heap"].map((key) => [key, median(list.map((result) => result[key]))]));
-    const { notice, window: ready, heap } = medians[name];
-    console.log(`${name.padEnd(12)} ${notice.toFixed(1).padStart(9)} ms      ${ready.toFixed(1).padStart(9)} ms              ` +
-        `${(heap / 1024).toFixed(0).padStart(7)} KiB`);
-}
-console.log("\nVerhältnis zum Boden     gemessen   Ziel");
-for (const [label, key, target] of [["Hinweis bereit", "notice", 2.0], ["Fenster bereit nach OK", "window", 2.0], ["JS-Heap", "heap", 1.3]]) {
-    const ratio = medians.Klingenmass[key] / medians.Boden[key];
-    console.log(`${label.padEnd(24)} ${ratio.toFixed(2).padStart(6)}×   ≤ ${target.toFixed(1)}×  ${verdict(ratio <= target)}`);
+console.log("\nVerhältnis zum Boden     je Runde                              Ziel");
+for (const [label, key, target] of TARGETS) {
+    const met = ratios[key].filter((ratio) => ratio <= target).length;
+    console.log(`${label.padEnd(24)} ${ratios[key].map((ratio) => `${ratio.toFixed(2)}×`).join(" ").padEnd(37)} ` +
+        `≤ ${target.toFixed(1)}× in ${met} von ${ROUNDS}  ${verdict(met === ROUNDS)}`);
 }
 rmSync(scratch, { recursive: true, force: true });
 
@@ -208,12 +217,16 @@ const comparisons = 40;
 const costBrowser = await launchBrowser();
 try {
     console.log(`\nJe Vergleich (Berechne + Neuer Vergleich, Maus), ${comparisons} Vergleiche ab der Zeile, je eine frische Seite:`);
-    console.log("Zeile     Skript/Vergleich, Median (≤ 1 ms)   Klick bis Bild, Median (≤ 16 ms)   Taste im Namensfeld bis Bild");
+    console.log("Zeile     Skript/Vergleich, Median (Ziel ≤ 1 ms)   Klick bis Bild, Median (Ziel ≤ 16 ms)   " +
+        "Taste im Namensfeld bis Bild");
+    // A cost with its share of the target, as the other targets give their ratio.
+    const against = (value, target, decimals) =>
+        `${value.toFixed(decimals).padStart(7)} ms = ${(value / target).toFixed(2)}× ${verdict(value <= target).padEnd(9)}`;
     for (const row of [10, 1000, 10000]) {
         const script = await scriptPerComparison(costBrowser, pages.Klingenmass, row, comparisons);
         const { frame, key } = await framesPerComparison(costBrowser, pages.Klingenmass, row, comparisons);
-        console.log(`${String(row).padEnd(9)} ${script.toFixed(2).padStart(7)} ms ${verdict(script <= 1).padEnd(12)}             ` +
-            `${frame.toFixed(1).padStart(7)} ms ${verdict(frame <= 16).padEnd(12)}            ${key.toFixed(1).padStart(7)} ms`);
+        console.log(`${String(row).padEnd(9)} ${against(script, 1, 2)}               ${against(frame, 16, 1)}            ` +
+            `${key.toFixed(1).padStart(7)} ms`);
     }
 } finally {
     await costBrowser.close();

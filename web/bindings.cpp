@@ -25,6 +25,7 @@
 #include "log_export.h"
 #include "modifier_rule.h"
 #include "utf8.h"
+#include "values_tip.h"
 #include "weapon_choice.h"
 
 #include <emscripten/emscripten.h>
@@ -145,6 +146,7 @@ namespace {
     X(HeaderText)       /* a: column */                                                                      \
     X(HeaderAccessible) /* a: column */                                                                      \
     X(CellText)         /* a: column, b: row */                                                              \
+    X(ValuesTip)        /* a: name column, b: row */                                                         \
     X(RowTexts)         /* b: row; its cells one after another, their UTF-16 lengths among the positions */  \
     X(TabSeparated)                                                                                          \
     X(CsvBytes) /* bytes, not a string: a JavaScript string would lose the byte-order mark */
@@ -253,6 +255,8 @@ std::string TextAnswer(Text text, const ComparisonLog *log, int a, double b)
         return HeaderAccessibleText(*log, Column(a));
     case Text::CellText:
         return log->CellText(Column(a), Row(b));
+    case Text::ValuesTip:
+        return ValuesTip(*log, Column(a), Row(b));
     case Text::RowTexts:
         return RowTexts(*log, Row(b));
     case Text::TabSeparated:

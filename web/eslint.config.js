@@ -9,7 +9,7 @@ export default [
     js.configs.recommended,
     {
         files: ["web/page/**/*.js"],
-        ignores: ["web/page/core_start.js", "web/page/sw.js"],
+        ignores: ["web/page/core_start.js", "web/page/notice_start.js", "web/page/sw.js"],
         languageOptions: {
             sourceType: "module",
             // The core's module script and core_start.js, which come before the page's script.
@@ -22,6 +22,7 @@ export default [
         languageOptions: { sourceType: "script", globals: globals.browser },
         rules: { "no-unused-vars": ["error", { varsIgnorePattern: "^KlingenmassCoreCode$" }] },
     },
+    { files: ["web/page/notice_start.js"], languageOptions: { sourceType: "script", globals: globals.browser } },
     { files: ["web/page/sw.js"], languageOptions: { sourceType: "script", globals: globals.serviceworker } },
     { files: ["web/tools/**", "web/eslint.config.js"], languageOptions: { globals: globals.node } },
     // The scenarios run functions inside the page, too.

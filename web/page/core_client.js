@@ -3,10 +3,14 @@
 // that knows the core's functions and its memory.
 
 // The core's WebAssembly, compiled while the page was read (core_start.js).
-export function loadCore() {
-    return KlingenmassCore({
+export const loadCore = () => connectCore(KlingenmassCore, KlingenmassCoreCode);
+
+// The core from its module's factory and its compiled WebAssembly: in the
+// page, and where the page is put together and takes the core's notice.
+export function connectCore(factory, code) {
+    return factory({
         instantiateWasm(imports, done) {
-            done(new WebAssembly.Instance(KlingenmassCoreCode, imports), KlingenmassCoreCode);
+            done(new WebAssembly.Instance(code, imports), code);
             return {};
         },
     }).then(coreInterface);
@@ -82,6 +86,8 @@ function coreInterface(module) {
         headerText(column) { return text(TEXT.HeaderText, this.log, column); }
         headerAccessibleName(column) { return text(TEXT.HeaderAccessible, this.log, column); }
         cellText(column, row) { return text(TEXT.CellText, this.log, column, row); }
+        // The values a written row's side was computed from, for its name cell's tooltip.
+        valuesTip(nameColumn, row) { return text(TEXT.ValuesTip, this.log, nameColumn, row); }
         rowTexts(row) {
             const cells = text(TEXT.RowTexts, this.log, 0, row);
             let at = 0;

@@ -29,19 +29,32 @@ export function newLine(columnCount) {
     return line;
 }
 
-// A name too long for its column is cut with "…" and shown whole on hover.
-// Cells whose text stays are left alone, so the layout has less to redo.
+// Texts that stay are left alone, so the layout has less to redo. A name
+// cell's tooltip, made when the pointer came to it, goes with the row it was
+// made for.
 export function fillLine(line, texts) {
     const cells = line.cells;
     for (let column = 0; column < texts.length; ++column) {
         const text = texts[column];
         const cell = cells[column];
-        if (cell.firstChild.data === text)
-            continue;
-        cell.firstChild.data = text;
-        if (NAME_COLUMNS[column])
-            cell.title = text;
+        if (cell.firstChild.data !== text)
+            cell.firstChild.data = text;
+        if (cell.tipped) {
+            cell.removeAttribute("title");
+            cell.tipped = false;
+        }
     }
+}
+
+// A name too long for its column is cut with "…" and shown whole on hover,
+// over the values its side was computed from, which `tipOf` tells.
+export function tipLine(cell, tipOf) {
+    if (!NAME_COLUMNS[cell.cellIndex] || cell.tipped)
+        return;
+    const name = cell.firstChild.data;
+    const tip = tipOf(cell.cellIndex);
+    cell.title = name === "" || tip === "" ? name + tip : `${name}\n${tip}`;
+    cell.tipped = true;
 }
 
 // The mark of the row the next "Berechne" writes into.

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import { $ } from "./dom.js";
-import { COLUMN_CLASSES, fillLine, markLine, newLine, spacerLine } from "./log_lines.js";
+import { COLUMN_CLASSES, fillLine, markLine, newLine, spacerLine, tipLine } from "./log_lines.js";
 import { numeral } from "./numeral.js";
 import { MOST_SPARE_LINES, RowHeights, rowsToDraw, scrollToShow } from "./rows.js";
 
@@ -60,6 +60,13 @@ export class LogView {
             }
         });
         this.resized.observe(this.scroller);
+        // Tooltips are made for the cell the pointer comes to, not for every row drawn.
+        this.body.addEventListener("mouseover", (event) => {
+            const cell = event.target.closest?.("td");
+            const row = Number(cell?.parentElement.getAttribute("aria-rowindex")) - 1;
+            if (row > 0)
+                tipLine(cell, (column) => this.log.valuesTip(column, row));
+        });
     }
 
     // What a screen reader says of a written row, from its cell texts: its

@@ -15,16 +15,17 @@ import { Journal } from "./journal.js";
 import { fitLabelsToTypefaces } from "./labels.js";
 import { offerLicence } from "./licence.js";
 import { LogView } from "./log_view.js";
-import { showMessage } from "./message.js";
+import { noticeAnswered } from "./message.js";
+import { offerShortcuts } from "./shortcuts.js";
 
 const NOT_KEPT = "Der Browser kann die Liste nicht speichern; sie geht beim Schließen oder Neuladen verloren.";
 const RESTORED = "Die Liste vom letzten Mal ist wiederhergestellt.";
 
 async function start() {
-    const core = await loadCore();
     // The notice comes first; the window is put together behind it, laid
     // out but not shown, while the user reads it.
-    const noticeAnswered = showMessage(core.startupNotice());
+    const noticeClosed = noticeAnswered();
+    const core = await loadCore();
     await painted();
     const log = new core.Log();
     const view = new LogView(log, core.columnCount, core.columnWidths());
@@ -35,11 +36,12 @@ async function start() {
     offerExports(core, log);
     offerLicence();
     offerEnding(log, view, journal);
+    offerShortcuts();
 
     mainWindow.classList.add("behind-notice");
     mainWindow.hidden = false;
     fitLabelsToTypefaces();
-    await noticeAnswered;
+    await noticeClosed;
     mainWindow.classList.remove("behind-notice");
     log.activate();
     comparisons.replay(journal.steps());

@@ -21,6 +21,19 @@ export function showDialog(options) {
     return answered;
 }
 
+// The start-up notice, open since the page was read (notice_start.js):
+// resolves once it is answered, at once if it already was.
+export function noticeAnswered() {
+    const answered = new Promise((resolve) => {
+        if (messageWindow.open)
+            answerShown = answerWith(null, resolve);
+        else
+            resolve("ok");
+    });
+    messagesBefore = answered;
+    return answered;
+}
+
 export const showMessage = (text) => showDialog({ text });
 export const showError = (core, message, options = {}) =>
     showDialog({ text: core.errorBoxText(message), error: true, ...options });
@@ -62,26 +75,34 @@ function present({ text = "", content = null, error = false, buttons = [{ label:
         return button;
     }));
     const safe = Math.max(0, buttons.findIndex((button) => button.safe));
-    const focusBefore = focusAfter ?? document.activeElement;
-    answerShown = (value) => {
+    answerShown = answerWith(focusAfter ?? document.activeElement, resolve);
+    messageWindow.showModal();
+    row.children[safe].focus();
+}
+
+function answerWith(focusBefore, resolve) {
+    return (value) => {
         answerShown = null;
         messageWindow.close(value);
         if (focusBefore && focusBefore.isConnected)
             focusBefore.focus();
         resolve(value);
     };
-    messageWindow.showModal();
-    row.children[safe].focus();
 }
 
 // The focus moves in the answer's own event: the window's close, which
 // gives the focus back to whatever opened it, runs first, and nothing
-// typed meanwhile can reach another control, nor press it.
+// typed meanwhile can reach another control, nor press it. The notice,
+// answered before the page took it up, closes as the browser closes it.
 messageWindow.querySelector("form").addEventListener("submit", (event) => {
+    if (!answerShown)
+        return;
     event.preventDefault();
-    answerShown?.(event.submitter?.value || "cancel");
+    answerShown(event.submitter?.value || "cancel");
 });
 messageWindow.addEventListener("cancel", (event) => {
+    if (!answerShown)
+        return;
     event.preventDefault();
-    answerShown?.("cancel");
+    answerShown("cancel");
 });

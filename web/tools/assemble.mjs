@@ -2,7 +2,9 @@
 // Puts the page together as one self-contained file: styles, the two font
 // faces, the icon, the core module, its WebAssembly and the page script
 // inlined, so the file works from file://, from any server and offline. The
-// page script is its modules under page/, bundled by esbuild into one. Its
+// page script is its modules under page/, bundled by esbuild into one. The
+// start-up notice is the core's, asked here and written into the page, so
+// that it opens before the page's scripts have run. Its
 // content security policy allows exactly these inline parts, by their hashes.
 // Beside it go the web app manifest, the icon and the service worker, which
 // the page uses only when it is served over http(s); the icon's PNG sizes are
@@ -13,8 +15,11 @@ import { createHash } from "node:crypto";
 import { copyFileSync, readFileSync, writeFileSync } from "node:fs";
 import { basename, dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
+import vm from "node:vm";
 
 import { buildSync } from "esbuild";
+
+import { connectCore } from "../page/core_client.js";
 
 const [output, coreModule, coreWasm, regularFont, boldFont, icon, fontCopyright] = process.argv.slice(2);
 if (!fontCopyright) {
@@ -61,6 +66,14 @@ function licenceText(copyrightFile) {
     return `Copyright ${copyright.replace(/,$/, "")}\n${body.join("\n")}`;
 }
 
+// The core's start-up notice, from the same module and WebAssembly the page
+// carries; the module runs apart from this script, as it would in the page.
+async function startupNotice() {
+    const factory = vm.runInNewContext(`${read(coreModule)}\n;KlingenmassCore`, { WebAssembly, TextDecoder, TextEncoder });
+    const core = await connectCore(factory, new WebAssembly.Module(readFileSync(coreWasm)));
+    return core.startupNotice();
+}
+
 const fontFace = (file, weight) =>
     `@font-face { font-family: "Klingenmass Zier"; font-weight: ${weight}; font-display: swap;` +
     ` src: url(data:font/woff2;base64,${base64(file)}) format("woff2"); }`;
@@ -73,6 +86,8 @@ const parts = {
     "@CORE_MODULE@": scriptBody(coreModule),
     "@CORE_WASM@": base64(coreWasm),
     "@CORE_START@": scriptBody(join(pageSources, "core_start.js")),
+    "@STARTUP_NOTICE@": escapeHtml(await startupNotice()),
+    "@NOTICE_START@": scriptBody(join(pageSources, "notice_start.js")),
     "@APP@": pageScript(),
 };
 

@@ -16,9 +16,11 @@ import { fitLabelsToTypefaces } from "./labels.js";
 import { offerLicence } from "./licence.js";
 import { LogView } from "./log_view.js";
 import { showMessage } from "./message.js";
+import { firstOpeningOfVersion } from "./version.js";
 
 const NOT_KEPT = "Der Browser kann die Liste nicht speichern; sie geht beim Schließen oder Neuladen verloren.";
 const RESTORED = "Die Liste vom letzten Mal ist wiederhergestellt.";
+const NEW_VERSION = "Eine neue Version von Klingenmass ist jetzt in Gebrauch.";
 
 async function start() {
     const core = await loadCore();
@@ -42,9 +44,12 @@ async function start() {
     await noticeAnswered;
     mainWindow.classList.remove("behind-notice");
     log.activate();
-    comparisons.replay(journal.steps());
-    if (comparisons.lastWritten > 0)
-        status.textContent = RESTORED;
+    const steps = journal.steps();
+    comparisons.replay(steps);
+    const news = [comparisons.lastWritten > 0 ? RESTORED : "", firstOpeningOfVersion(steps.length > 0) ? NEW_VERSION : ""]
+        .filter((text) => text !== "");
+    if (news.length > 0)
+        status.textContent = news.join(" ");
     view.showHeader();
     view.markNextRow();
     view.scrollToRow(log.comparisonRow());

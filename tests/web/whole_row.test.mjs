@@ -7,7 +7,7 @@ import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 
 import { closeBrowserAndPage, openBrowserAndPage } from "./browser.mjs";
-import { cellsInSight, choose, openPage, setText } from "./user.mjs";
+import { answerMessage, cellsInSight, choose, openPage, setText } from "./user.mjs";
 
 let browser;
 let server;
@@ -45,6 +45,30 @@ describe("Klingenmass im Browser: die geschriebene Zeile ganz im Blick", () => {
                 document.querySelector("#SG1").scrollWidth - document.querySelector("#SG1").clientWidth]);
             assert.deepEqual(sideways, [0, 0], "Seite, Log");
             await tab.browserContext().close();
+        });
+    }
+
+    for (const size of ["1280 px", "360 px"]) {
+        test(`${size}, forced colours: the labels of rows 10 and 99 are whole`, async () => {
+            const context = await browser.createBrowserContext();
+            const tab = await context.newPage();
+            // Forced from the start, as a system in high contrast would be when the page opens.
+            const session = await tab.createCDPSession();
+            await session.send("Emulation.setEmulatedMedia", { features: [{ name: "forced-colors", value: "active" }] });
+            await tab.setViewport(sizes[size]);
+            await tab.goto(server.url);
+            await answerMessage(tab);
+            await tab.waitForSelector("#SG1 tbody th");
+            for (const row of [10, 99]) {
+                await tab.$eval("#Button2", (button, presses) => {
+                    for (let press = 0; press < presses; ++press)
+                        button.click();
+                }, row === 10 ? 9 : 89);
+                await tab.click("#Button1");
+                const [label] = await cellsInSight(tab, `#SG1 tbody tr[aria-rowindex="${row + 1}"]`);
+                assert.deepEqual(label, { text: `${row}. Vergleich`, whole: true, inSight: true });
+            }
+            await context.close();
         });
     }
 });

@@ -1,12 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Leaving the page and ending Klingenmass.
 import { $ } from "./dom.js";
+import { showElsewhere } from "./log_owner.js";
 import { messageOpen, showDialog } from "./message.js";
 
 const QUIT_QUESTION = "Klingenmass beenden?\nDie gespeicherten Vergleiche werden verworfen.";
 
-export function offerEnding(log, view, journal, comparisons) {
+// Returns what the window does when another tab takes the log over.
+export function offerEnding(log, view, journal, comparisons, ownership) {
     const mainWindow = $("window");
+    // The window goes, and the log in memory with it.
+    const closeWindow = () => {
+        comparisons.lastWritten = 0;
+        view.close();
+        log.delete();
+        mainWindow.remove();
+    };
     // Leaving the page with written rows asks first; they are kept all
     // the same, so the question is only the browser's own.
     window.addEventListener("beforeunload", (event) => {
@@ -21,13 +30,12 @@ export function offerEnding(log, view, journal, comparisons) {
             text: QUIT_QUESTION,
             buttons: [{ label: "Beenden", value: "end" }, { label: "Abbrechen", value: "cancel", safe: true }],
         });
-        if (answer !== "end")
+        // Handed over to another tab meanwhile, the log is that tab's to end.
+        if (answer !== "end" || !mainWindow.isConnected)
             return;
         journal.clear();
-        comparisons.lastWritten = 0;
-        view.close();
-        log.delete();
-        mainWindow.remove();
+        closeWindow();
+        ownership.release();
         $("ended").hidden = false;
         $("restart").focus();
     });
@@ -41,4 +49,15 @@ export function offerEnding(log, view, journal, comparisons) {
         if (!messageOpen() && mainWindow.isConnected)
             $("BitBtn1").click();
     });
+
+    // The kept log is left as it is, for the tab that has it now.
+    return {
+        handOver() {
+            if (!mainWindow.isConnected)
+                return;
+            journal.stop();
+            closeWindow();
+            showElsewhere();
+        },
+    };
 }

@@ -14,6 +14,7 @@ import { offerInstallation } from "./installation.js";
 import { Journal } from "./journal.js";
 import { fitLabelsToTypefaces } from "./labels.js";
 import { offerLicence } from "./licence.js";
+import { LogOwnership } from "./log_owner.js";
 import { LogView } from "./log_view.js";
 import { showMessage } from "./message.js";
 import { firstOpeningOfVersion } from "./version.js";
@@ -36,12 +37,17 @@ async function start() {
     const comparisons = new Comparisons(core, log, view, journal);
     offerExports(core, log, () => comparisons.lastWritten);
     offerLicence();
-    offerEnding(log, view, journal, comparisons);
+    const ownership = new LogOwnership();
+    const ending = offerEnding(log, view, journal, comparisons, ownership);
 
     mainWindow.classList.add("behind-notice");
     mainWindow.hidden = false;
     fitLabelsToTypefaces();
     await noticeAnswered;
+    if (!(await ownership.claim(() => ending.handOver()))) {
+        ending.handOver();
+        return;
+    }
     mainWindow.classList.remove("behind-notice");
     log.activate();
     const steps = journal.steps();

@@ -12,9 +12,12 @@ namespace {
 constexpr std::string_view kStartupNotice = "Klingenmass\n\n"
                                             "Waffenvergleich für den Kampf am Spieltisch.\n"
                                             "Geschrieben von den Klingenmass-Entwicklern.";
+// A private window drops its storage when it closes, and the page cannot tell
+// that it is in one: the note says both.
 constexpr std::string_view kBrowserNote =
     "Diese Ausgabe läuft ganz im Browser, auch ohne Netz. Die Vergleiche "
-    "bleiben in diesem Browser gespeichert, bis Sie Klingenmass beenden.";
+    "bleiben in diesem Browser gespeichert, bis Sie Klingenmass beenden; in "
+    "einem privaten Fenster nur, bis Sie das Fenster schließen.";
 
 // In the order of NamedControl.
 constexpr std::array<std::string_view, 9> kAccessibleNames{"Attackewert Waffe 1",

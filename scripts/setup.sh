@@ -12,9 +12,9 @@ test_packages=("${run_packages[@]}" libgtest-dev xvfb xauth desktop-file-utils a
     openbox x11-utils xdotool libreoffice-calc-nogui python3-openpyxl strace adwaita-qt6)
 bench_packages=("${test_packages[@]}" libbenchmark-dev valgrind)
 coverage_packages=("${test_packages[@]}" lcov)
-# The browser edition: Emscripten, Chromium for its tests, fontTools to cut the
-# typeface, rsvg-convert for the installed app's icons.
-web_packages=(cmake ninja-build emscripten node-acorn chromium python3 python3-fonttools python3-brotli
+# The browser edition: Emscripten, Chromium and Firefox ESR for its tests,
+# fontTools to cut the typeface, rsvg-convert for the installed app's icons.
+web_packages=(cmake ninja-build emscripten node-acorn chromium firefox-esr python3 python3-fonttools python3-brotli
     fonts-klaudia-berenika libgtest-dev librsvg2-bin)
 
 case "${1:-}" in

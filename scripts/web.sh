@@ -6,7 +6,8 @@
 #   scripts/web.sh              build the page
 #   scripts/web.sh test         build, then run the core's tests on WebAssembly
 #                               under Node, the page modules' own tests and the
-#                               page's scenarios in headless Chromium
+#                               page's scenarios in headless Chromium, a part of
+#                               them in headless Firefox ESR
 #   scripts/web.sh screenshots  build, then render docs/web-desktop.png and docs/web-phone.png
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -38,7 +39,7 @@ if ! build_output=$(cmake --build build/wasm --target "${targets[@]}" 2>&1); the
 fi
 
 # esbuild bundles the page's script; the browser scripts need puppeteer-core
-# (no browser of its own: they drive /usr/bin/chromium).
+# (no browser of its own: they drive /usr/bin/chromium and /usr/bin/firefox-esr).
 if [ ! -f web/node_modules/.package-lock.json ] || [ web/package-lock.json -nt web/node_modules/.package-lock.json ]; then
     (cd web && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
 fi
@@ -68,5 +69,5 @@ echo "== Core tests on WebAssembly (Node)"
 node build/wasm/tests/core_tests.js --gtest_brief=1
 echo "== Page modules (Node)"
 node --test tests/web/unit/*.test.mjs
-echo "== Page scenarios in headless Chromium"
+echo "== Page scenarios in headless Chromium and Firefox ESR"
 KLINGENMASS_PAGE=build/web/klingenmass.html node --test --test-concurrency=1 tests/web/*.test.mjs

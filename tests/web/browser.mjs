@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Drives Debian's chromium, headless, through the DevTools protocol with
-// puppeteer-core, which brings no browser of its own. Shared by the page
-// tests, the screenshots and the benchmark.
+// puppeteer-core, which brings no browser of its own; and Debian's Firefox
+// ESR for a part of the scenarios. Shared by the page tests, the screenshots
+// and the benchmark.
 import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { createServer } from "node:http";
 import { createRequire } from "node:module";
@@ -52,6 +53,16 @@ export async function launchBrowser(extraArgs = []) {
         rmSync(profile, { recursive: true, force: true });
     };
     return browser;
+}
+
+// Drives Debian's Firefox ESR, headless, over WebDriver BiDi, in a profile
+// of its own that puppeteer-core makes and removes.
+export function launchFirefox() {
+    return puppeteer.launch({
+        browser: "firefox",
+        executablePath: process.env.FIREFOX ?? "/usr/bin/firefox-esr",
+        headless: true,
+    });
 }
 
 // Serves the page and the files beside it, as a static web server would.

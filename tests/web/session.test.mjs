@@ -222,6 +222,24 @@ describe("Klingenmass im Browser: die Sitzung", () => {
         await tab.browserContext().close();
     });
 
+    test("a paste refused into an untouched weapon box leaves its prompt, which typing then replaces", async () => {
+        const tab = await openPage(browser, desktop, server.url);
+        await tab.browserContext().overridePermissions(new URL(server.url).origin,
+            ["clipboard-read", "clipboard-sanitized-write"]);
+        await tab.evaluate(() => navigator.clipboard.writeText("1".repeat(40000)));
+        // The caret put inside the prompt, as a click in the middle of the box puts it.
+        await tab.click("#C1", { offset: { x: 60, y: 8 } });
+        await tab.keyboard.down("Control");
+        await tab.keyboard.press("KeyV", { commands: ["paste"] });
+        await tab.keyboard.up("Control");
+        assert.equal((await answerMessage(tab)).text, TOO_LONG);
+        assert.equal(await tab.$eval("#C1", (box) => box.value), NO_CHOICE);
+        await tab.click("#C1", { offset: { x: 60, y: 8 } });
+        await tab.keyboard.type("Dol");
+        assert.equal(await tab.$eval("#C1", (box) => box.value), "Dol");
+        await tab.browserContext().close();
+    });
+
     test("Liste kopieren after 200 rows of long, different names copies them all", async () => {
         const tab = await openPage(browser, desktop, server.url);
         const context = tab.browserContext();

@@ -103,6 +103,34 @@ export const rowInView = (tab, row) =>
         return line.top >= header.bottom && line.bottom <= frame.top + log.clientTop + log.clientHeight;
     }, row);
 
+// The cells of a row, or of the header, as they reach the screen: the text a
+// cell shows, whether all of it fits its cell, and whether the cell lies
+// wholly inside the window and inside the part of the log not covered by its
+// header. Cells that show nothing (the header's corner) are left out.
+export const cellsInSight = (tab, rowSelector) => tab.$$eval(`${rowSelector} > *`, (cells) => {
+    const log = document.querySelector("#SG1").getBoundingClientRect();
+    const header = document.querySelector("#SG1 thead").getBoundingClientRect();
+    // Text in a box clipped to nothing is not seen.
+    const seen = (cell) => {
+        const walker = document.createTreeWalker(cell, NodeFilter.SHOW_TEXT);
+        let text = "";
+        for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+            const range = document.createRange();
+            range.selectNodeContents(node);
+            if (range.getBoundingClientRect().width > 1 && node.parentElement.getBoundingClientRect().width > 1)
+                text += node.data;
+        }
+        return text;
+    };
+    return cells.filter((cell) => seen(cell) !== "").map((cell) => {
+        const box = cell.getBoundingClientRect();
+        const top = cell.closest("thead") ? log.top : header.bottom;
+        const inWindow = box.left >= 0 && box.right <= window.innerWidth && box.top >= 0 && box.bottom <= window.innerHeight;
+        const inLog = box.left >= log.left && box.right <= log.right && box.top >= top - 0.5 && box.bottom <= log.bottom + 0.5;
+        return { text: seen(cell), whole: cell.scrollWidth <= cell.clientWidth, inSight: inWindow && inLog };
+    });
+});
+
 // The open message window as shown: caption, text, error icon, buttons. The
 // button `answer` is then pressed and the window is gone.
 export async function answerMessage(tab, answer = "OK") {

@@ -1,13 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Leaving the page and ending Klingenmass.
 import { $ } from "./dom.js";
+import { showElsewhere } from "./log_owner.js";
 import { messageOpen, showDialog } from "./message.js";
 
 const QUIT_QUESTION = "Klingenmass beenden?\nDie gespeicherten Vergleiche werden verworfen.";
 
-export function offerEnding(log, view, journal) {
+// Returns what the window does when another tab takes the log over.
+export function offerEnding(log, view, journal, ownership) {
     const mainWindow = $("window");
     let ended = false;
+    // The window goes, and the log in memory with it.
+    const closeWindow = () => {
+        ended = true;
+        view.close();
+        log.delete();
+        mainWindow.remove();
+    };
     // Leaving the page with written rows asks first; they are kept all
     // the same, so the question is only the browser's own.
     window.addEventListener("beforeunload", (event) => {
@@ -22,13 +31,12 @@ export function offerEnding(log, view, journal) {
             text: QUIT_QUESTION,
             buttons: [{ label: "Beenden", value: "end" }, { label: "Abbrechen", value: "cancel", safe: true }],
         });
-        if (answer !== "end")
+        // Handed over to another tab meanwhile, the log is that tab's to end.
+        if (answer !== "end" || !mainWindow.isConnected)
             return;
         journal.clear();
-        ended = true;
-        view.close();
-        log.delete();
-        mainWindow.remove();
+        closeWindow();
+        ownership.release();
         $("ended").hidden = false;
         $("restart").focus();
     });
@@ -42,4 +50,15 @@ export function offerEnding(log, view, journal) {
         if (!messageOpen() && mainWindow.isConnected)
             $("BitBtn1").click();
     });
+
+    // The kept log is left as it is, for the tab that has it now.
+    return {
+        handOver() {
+            if (!mainWindow.isConnected)
+                return;
+            journal.stop();
+            closeWindow();
+            showElsewhere();
+        },
+    };
 }

@@ -8,5 +8,6 @@ export function offerInstallation() {
     document.head.append(Object.assign(document.createElement("link"),
         { rel: "manifest", href: "klingenmass.webmanifest" }));
     // Without its worker the page still runs; it just does not reload offline.
-    navigator.serviceWorker.register("klingenmass-sw.js").catch(() => {});
+    // The worker is looked for anew at each opening, past the browser's copy.
+    navigator.serviceWorker.register("klingenmass-sw.js", { updateViaCache: "none" }).catch(() => {});
 }

@@ -104,6 +104,11 @@ export class Journal {
         }
     }
 
+    // Another tab keeps the log from now on: nothing is read or written here any more.
+    stop() {
+        this.storage = null;
+    }
+
     // Storage that is missing or full is given up on the first failure.
     fail() {
         this.storage = null;

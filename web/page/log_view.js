@@ -92,7 +92,10 @@ export class LogView {
         const scale = length("--column-scale");
         this.widths = this.designWidths.map((width) => Math.round(width * scale));
         const label = getComputedStyle(this.head.cells[0] ?? this.scroller);
-        this.labelFont = label.font;
+        // Put together from its parts: the shorthand reads back empty where
+        // a part cannot be written in it, as under forced colours.
+        this.labelFont = ["font-style", "font-weight", "font-size", "font-family"]
+            .map((name) => label.getPropertyValue(name)).join(" ");
         // What the label's cell takes of its column besides the text, and a
         // little space, so the text does not run up against the line after it.
         this.labelRoom = ["padding-left", "padding-right", "border-left-width", "border-right-width"]

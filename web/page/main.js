@@ -14,12 +14,15 @@ import { offerInstallation } from "./installation.js";
 import { Journal } from "./journal.js";
 import { fitLabelsToTypefaces } from "./labels.js";
 import { offerLicence } from "./licence.js";
+import { LogOwnership } from "./log_owner.js";
 import { LogView } from "./log_view.js";
 import { noticeAnswered } from "./message.js";
 import { offerShortcuts } from "./shortcuts.js";
+import { firstOpeningOfVersion } from "./version.js";
 
 const NOT_KEPT = "Der Browser kann die Liste nicht speichern; sie geht beim Schließen oder Neuladen verloren.";
 const RESTORED = "Die Liste vom letzten Mal ist wiederhergestellt.";
+const NEW_VERSION = "Eine neue Version von Klingenmass ist jetzt in Gebrauch.";
 
 async function start() {
     // The notice comes first; the window is put together behind it, laid
@@ -35,18 +38,26 @@ async function start() {
     const comparisons = new Comparisons(core, log, view, journal);
     offerExports(core, log);
     offerLicence();
-    offerEnding(log, view, journal);
     offerShortcuts();
+    const ownership = new LogOwnership();
+    const ending = offerEnding(log, view, journal, ownership);
 
     mainWindow.classList.add("behind-notice");
     mainWindow.hidden = false;
     fitLabelsToTypefaces();
     await noticeClosed;
+    if (!(await ownership.claim(() => ending.handOver()))) {
+        ending.handOver();
+        return;
+    }
     mainWindow.classList.remove("behind-notice");
     log.activate();
-    comparisons.replay(journal.steps());
-    if (log.lastWrittenRow() > 0)
-        status.textContent = RESTORED;
+    const steps = journal.steps();
+    comparisons.replay(steps);
+    const news = [log.lastWrittenRow() > 0 ? RESTORED : "", firstOpeningOfVersion(steps.length > 0) ? NEW_VERSION : ""]
+        .filter((text) => text !== "");
+    if (news.length > 0)
+        status.textContent = news.join(" ");
     view.showHeader();
     view.markNextRow();
     view.scrollToRow(log.comparisonRow());

@@ -25,8 +25,12 @@ export class WeaponList {
                 return;
             this.pristine = false;
             event.preventDefault();
-            this.input.value = event.inputType.startsWith("insert") ? event.data ?? "" : "";
+            const typed = event.inputType.startsWith("insert") ? event.data ?? "" : "";
+            this.input.value = typed;
             this.input.dispatchEvent(new Event("input"));
+            // A text refused whole, as too long for the box, leaves the prompt
+            // in place, still to be replaced by the next one.
+            this.pristine = this.input.value !== typed;
         });
         this.input.addEventListener("input", () => {
             this.open(this.input.value);

@@ -92,6 +92,11 @@ const parts = {
 };
 
 let html = read(join(pageSources, "index.html"));
+// The page's version names what it is built from, so the page can tell that
+// it is new to a browser, and the service worker keeps each version apart.
+const version = Object.values(parts).reduce((hash, text) => hash.update(text), createHash("sha256").update(html))
+    .digest("hex").slice(0, 16);
+parts["@VERSION@"] = version;
 for (const [placeholder, text] of Object.entries(parts)) {
     if (!html.includes(placeholder))
         throw new Error(`Platzhalter ${placeholder} fehlt`);
@@ -138,6 +143,5 @@ writeFileSync(join(folder, "klingenmass.webmanifest"), JSON.stringify({
     ],
 }, null, 2));
 copyFileSync(icon, join(folder, "klingenmass.svg"));
-const version = createHash("sha256").update(html).digest("hex").slice(0, 16);
 writeFileSync(join(folder, "klingenmass-sw.js"), read(join(pageSources, "sw.js"))
     .replace("@VERSION@", version).replace("@PAGE@", page));

@@ -29,6 +29,12 @@ bool FixedHeader::TakeIn(int section)
     const QVariant marked = model()->headerData(section, orientation(), Qt::FontRole);
     if (marked.canConvert<QFont>())
         drawn = marked.value<QFont>().resolve(font());
+    // A label fits for good once it fitted in its typeface: the strip never
+    // narrows. A new row and the mark that comes to it ask for the same one.
+    if (section == measuredSection_ && drawn == measuredFont_)
+        return false;
+    measuredSection_ = section;
+    measuredFont_ = drawn;
     const QString label = model()->headerData(section, orientation()).toString();
     const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
     const int wanted = QFontMetrics(drawn).horizontalAdvance(label) + 2 * margin;

@@ -36,8 +36,15 @@ int FixedHeader::Margin() const
 
 bool FixedHeader::TakeIn(int section)
 {
+    const QFont drawn = LabelFont(section);
+    // A label fits for good once it fitted in its typeface: the strip never
+    // narrows. A new row and the mark that comes to it ask for the same one.
+    if (section == measuredSection_ && drawn == measuredFont_)
+        return false;
+    measuredSection_ = section;
+    measuredFont_ = drawn;
     const QString label = model()->headerData(section, orientation()).toString();
-    const int wanted = QFontMetrics(LabelFont(section)).horizontalAdvance(label) + 2 * Margin();
+    const int wanted = QFontMetrics(drawn).horizontalAdvance(label) + 2 * Margin();
     if (wanted <= thickness_)
         return false;
     thickness_ = wanted;

@@ -32,6 +32,9 @@ private:
     int Margin() const;
 
     int thickness_;
+    // The label measured last, and the typeface it was measured in.
+    int measuredSection_ = -1;
+    QFont measuredFont_;
 };
 
 // Sections of one size that never change it, their labels aligned as the

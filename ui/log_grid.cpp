@@ -156,6 +156,8 @@ void LogGrid::TakeInNewRows(const QModelIndex &, int first)
     QScrollBar *bar = verticalScrollBar();
     const bool atEnd = bar->maximum() > 0 && bar->value() == bar->maximum();
     const int offset = verticalHeader()->offset();
+    if (atEnd)
+        MoveBarToNewEnd(model_->rowCount() - first);
     updateGeometries();
     if (atEnd && bar->value() != bar->maximum()) {
         const QSignalBlocker quiet(bar);
@@ -177,6 +179,19 @@ void LogGrid::TakeInNewRows(const QModelIndex &, int first)
     // "Alles auswählen" takes in the rows the log grows by.
     if (everythingBeforeNewRows_)
         QTableView::selectAll();
+}
+
+// Rows of the common height leave as many rows in sight as before, so the
+// scroll bar's end moves by the number of new rows. With the bar there
+// already, the geometry update moves the label strip to the end once rather
+// than to the top of a row first; should the guess be off, the update sets
+// the range right and TakeInNewRows() returns to the end.
+void LogGrid::MoveBarToNewEnd(int newRows)
+{
+    QScrollBar *bar = verticalScrollBar();
+    const QSignalBlocker quiet(bar);
+    bar->setMaximum(bar->maximum() + newRows);
+    bar->setValue(bar->maximum());
 }
 
 // Only the label strip redraws the label concerned, where it is now: Qt's

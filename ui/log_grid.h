@@ -49,6 +49,7 @@ private:
     void FollowModel();
     void PrepareForNewRows();
     void TakeInNewRows(const QModelIndex &parent, int first);
+    void MoveBarToNewEnd(int newRows);
     void Reveal(int modelRow);
     void ShowMark(int modelRow);
     void FitLabels();

@@ -126,7 +126,7 @@ bool ModifiersFollowFromValues(const RecordedRow &row)
 {
     std::int32_t values[kLogValueCount] = {};
     for (std::size_t box = 0; box < kLogValueCount; ++box) {
-        const ValueReading reading = ReadValueText(row.Values[box]);
+        const ValueReading reading = ParseValueText(row.Values[box]);
         if (!reading.Valid)
             return false;
         values[box] = reading.Value;

@@ -508,10 +508,19 @@ QStringList WindowDriver::UseContextMenu(QWidget *target, const QString &pick)
             QTest::keyClick(menu, Qt::Key_Escape);
     });
     poll.start(5);
+    QWidget *const activeBefore = QApplication::activeWindow();
     const QPoint position = target->rect().center();
     QContextMenuEvent event(QContextMenuEvent::Mouse, position, target->mapToGlobal(position));
     QApplication::sendEvent(target, &event);
     if (!QTest::qWaitFor([&] { return answered && !QApplication::activePopupWidget(); }))
         entries << QStringLiteral("(menu did not close)");
+    // A desktop hands the activation back to the window once its menu is
+    // gone; the offscreen platform now and then does not, and the window's
+    // shortcuts would then miss the next key.
+    if (activeBefore && QApplication::activeWindow() != activeBefore) {
+        activeBefore->activateWindow();
+        if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == activeBefore; }))
+            entries << QStringLiteral("(window not active again)");
+    }
     return entries;
 }

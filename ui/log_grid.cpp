@@ -126,7 +126,10 @@ void LogGrid::FollowModel()
 {
     connect(model_, &LogModel::rowsAboutToBeInserted, this, &LogGrid::PrepareForNewRows);
     connect(model_, &LogModel::rowsInserted, this, &LogGrid::TakeInNewRows);
-    connect(model_, &LogModel::headerDataChanged, this, &LogGrid::FitLabels);
+    connect(model_, &LogModel::headerDataChanged, this, [this](Qt::Orientation orientation) {
+        if (orientation == Qt::Vertical)
+            FitLabels();
+    });
     connect(model_, &LogModel::MarkChanged, this, &LogGrid::ShowMark);
     connect(model_, &LogModel::RowConcerned, this, &LogGrid::Reveal);
 }
@@ -209,7 +212,8 @@ void LogGrid::ShowMark(int modelRow)
 
 // The label column keeps its designed width while the labels fit. The last
 // row has the longest number, the marked one the wider typeface: those two
-// are measured as they change.
+// are measured as they change. The column headers' changes leave the
+// labels as they were.
 void LogGrid::FitLabels()
 {
     if (model_->rowCount() == 0)

@@ -5,6 +5,7 @@
 #include "handler_boundary.h"
 #include "message_boxes.h"
 #include "pointer_buttons.h"
+#include "type_ahead.h"
 
 #include <QIcon>
 #include <QLibraryInfo>
@@ -49,6 +50,8 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 
 bool Application::notify(QObject *receiver, QEvent *event)
 {
+    if (platform::KeyboardTypeAhead().Drops(receiver, event))
+        return true;
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {

@@ -19,7 +19,7 @@ void PrepareApplication(QApplication &application);
 // is the last net under every handler: an exception that escapes one, be it
 // from our code or from Qt's own (out of memory while pasting, say), is shown
 // in the error box, and the program goes on with the event it was handling
-// dropped.
+// dropped. Every key passes the type-ahead watch on its way (type_ahead.h).
 class Application : public QApplication {
     Q_OBJECT
 

@@ -2,6 +2,7 @@
 #include "message_boxes.h"
 
 #include "error_box_text.h"
+#include "type_ahead.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -118,6 +119,7 @@ UnsavedLogAnswer AskAboutUnsavedLog(QWidget *parent)
     box.setDefaultButton(save);
     box.setEscapeButton(cancel);
     new LettersNeedAlt(&box);
+    KeyboardTypeAhead().Guard(&box);
     ExecModal(box);
     if (box.clickedButton() == save)
         return UnsavedLogAnswer::Save;

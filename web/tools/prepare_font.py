@@ -26,7 +26,9 @@ def rename(font, style):
 
 
 def main(source, style, output):
-    font = TTFont(source)
+    # The source's own date stays in the face, so the same source always
+    # gives the same bytes and the page's version changes only with its contents.
+    font = TTFont(source, recalcTimestamp=False)
     options = subset.Options()
     options.flavor = "woff2"
     options.name_IDs = ["*"]

@@ -203,7 +203,16 @@ JournalFile CreateJournal(const std::string &folder, int &error)
         JournalFile file(descriptor, unfinished);
         const std::string path =
             unfinished.substr(0, unfinished.size() - kUnfinishedSuffix.size()) + std::string(kSuffix);
-        if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0 || !WriteAll(descriptor, kJournalMagic)) {
+        // Another program starting at this moment may take the new file for
+        // one left half made, lock it and remove it; then another is made.
+        if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+            error = errno;
+            if (error == EWOULDBLOCK)
+                continue;
+            file.Remove();
+            return {};
+        }
+        if (!WriteAll(descriptor, kJournalMagic)) {
             error = errno;
             file.Remove();
             return {};
@@ -215,7 +224,7 @@ JournalFile CreateJournal(const std::string &folder, int &error)
         }
         error = errno;
         file.Remove();
-        if (error != EEXIST)
+        if (error != EEXIST && error != ENOENT)
             return {};
     }
     return {};

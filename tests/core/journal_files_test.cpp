@@ -19,7 +19,9 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace klingenmass {
@@ -235,6 +237,27 @@ TEST_F(JournalFiles, aFolderThatCannotBeMadeLeavesTheProgramWithoutAJournal)
     const JournalStart start = StartJournal(folder_);
     EXPECT_FALSE(start.Own.IsOpen());
     EXPECT_EQ(start.Error, ENOTDIR);
+}
+
+// Programs started at one moment scan the folder while the others are making
+// their journals: each must end up with a journal of its own.
+TEST_F(JournalFiles, programsStartedAtOnceEachKeepAJournal)
+{
+    constexpr int kPrograms = 8;
+    for (int round = 0; round < 150; ++round) {
+        std::vector<JournalStart> starts(kPrograms);
+        std::vector<std::thread> programs;
+        for (JournalStart &start : starts)
+            programs.emplace_back([this, &start] { start = StartJournal(folder_); });
+        for (std::thread &program : programs)
+            program.join();
+        std::set<std::string> paths;
+        for (const JournalStart &start : starts) {
+            ASSERT_TRUE(start.Own.IsOpen()) << "round " << round << ": error " << start.Error;
+            paths.insert(start.Own.Path());
+        }
+        ASSERT_EQ(paths.size(), static_cast<std::size_t>(kPrograms)) << "round " << round;
+    }
 }
 
 TEST(JournalWriter, aFullDiskFailsTheAppendAndEveryOneAfter)

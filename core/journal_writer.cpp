@@ -40,16 +40,21 @@ bool JournalWriter::Append(std::string_view record)
             continue;
         if (written <= 0) {
             failure_ = written < 0 ? errno : ENOSPC;
-            // A torn record would end the reading anyway; cut, the file
-            // ends cleanly after the last whole one.
-            if (::ftruncate(file_.Descriptor(), static_cast<off_t>(size_)) != 0)
-                ::lseek(file_.Descriptor(), 0, SEEK_END);
+            // Cut, the file ends cleanly after the last whole record; where
+            // it cannot be cut, the reading stops at the torn one all the same.
+            [[maybe_unused]] const int cut = ::ftruncate(file_.Descriptor(), static_cast<off_t>(size_));
             return false;
         }
         rest.remove_prefix(static_cast<std::size_t>(written));
     }
     size_ += record.size();
     const std::lock_guard lock(mutex_);
+    // Records the disk failed to keep make the journal untrustworthy from
+    // there on, as a failed write does.
+    if (syncFailure_ != 0) {
+        failure_ = syncFailure_;
+        return false;
+    }
     if (!unsynced_) {
         unsynced_ = true;
         wake_.notify_one();
@@ -76,8 +81,11 @@ void JournalWriter::KeepSyncing()
             return;
         unsynced_ = false;
         lock.unlock();
-        ::fdatasync(file_.Descriptor());
+        const int synced = ::fdatasync(file_.Descriptor());
+        const int syncError = errno;
         lock.lock();
+        if (synced != 0 && syncFailure_ == 0)
+            syncFailure_ = syncError;
         wake_.wait_for(lock, kSyncPause, [this] { return stopping_; });
     }
 }

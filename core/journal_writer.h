@@ -25,10 +25,10 @@ public:
     // The journal stays, durable, for the next start.
     ~JournalWriter();
 
-    // False when the record could not be written, now or before: the
-    // journal then holds the records up to the one before and takes no more.
+    // False when the record could not be written, now or before, or the disk
+    // failed to keep what was written: the journal then takes no more.
     bool Append(std::string_view record);
-    // The errno of the write that failed, 0 while none did.
+    // The errno of the write or sync that failed, 0 while none did.
     int Failure() const { return failure_; }
 
     const std::string &Path() const { return file_.Path(); }
@@ -47,6 +47,7 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     bool unsynced_ = false;
+    int syncFailure_ = 0; // the errno of a failed sync, 0 while none did
     bool stopping_ = false;
     std::thread syncer_;
 };

@@ -53,7 +53,9 @@ constexpr std::array kQtOptions{
     QtOption{"qwindowtitle", "TITEL", "zeigt TITEL als Titel des Fensters", false},
     QtOption{"qwindowicon", "DATEI", "zeigt das Bild in DATEI als Symbol des Fensters", false},
     QtOption{"reverse", "", "ordnet das Fenster von rechts nach links an", false},
-    QtOption{"widgetcount", "", "meldet beim Beenden, wie viele Bedienelemente es gab", false},
+    // The desktop's session manager starts the program again with the session
+    // it was saved in.
+    QtOption{"session", "SITZUNG", "setzt die Sitzung SITZUNG der Sitzungsverwaltung fort", false},
 };
 
 QString OptionNames(const QCommandLineOption &option)

@@ -29,7 +29,10 @@ cases=(
     # Qt's own options get as far as Qt: without a display the window cannot
     # open, and a platform that does not exist is Qt's to name.
     "-style Fusion|1||Klingenmass: Keine grafische Anzeige*"
-    "-reverse -style=Fusion --stylesheet leer.qss -widgetcount|1||Klingenmass: Keine grafische Anzeige*"
+    "-reverse -style=Fusion --stylesheet leer.qss|1||Klingenmass: Keine grafische Anzeige*"
+    # A session manager restores the program with the session it kept.
+    "-session 1a2b3c4d|1||Klingenmass: Keine grafische Anzeige*"
+    "-session|2||Klingenmass: die Option „-session“ braucht einen Wert\n„Klingenmass --help“*"
     "-platform nichtda|1||Klingenmass: Die grafische Oberfläche konnte nicht starten.*platform plugin \"nichtda\"*"
     "--platform nichtda|1||Klingenmass: Die grafische Oberfläche konnte nicht starten.*platform plugin \"nichtda\"*"
     "-style|2||Klingenmass: die Option „-style“ braucht einen Wert\n„Klingenmass --help“*"

@@ -10,6 +10,33 @@ namespace klingenmass {
 
 namespace {
 
+// Why the system refused, as a short German phrase.
+std::string SystemErrorText(int error)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return "keine Berechtigung";
+    case EROFS:
+        return "das Dateisystem ist nur lesbar";
+    case ENOSPC:
+    case EDQUOT:
+        return "der Datenträger ist voll";
+    case EFBIG:
+        return "die Datei wird zu groß";
+    case ENOTDIR:
+        return "ein Teil des Pfads ist kein Ordner";
+    case ENOENT:
+        return "der Ordner fehlt";
+    case ELOOP:
+        return "ein symbolischer Verweis steht im Weg";
+    case EIO:
+        return "Ein-/Ausgabefehler";
+    default:
+        return "Systemfehler " + std::to_string(error);
+    }
+}
+
 std::string Quoted(const std::string &path)
 {
     return "„" + IsolatedText(path) + "“";
@@ -86,32 +113,6 @@ std::string NoJournal(const std::string &folder, int error)
 }
 
 } // namespace
-
-std::string SystemErrorText(int error)
-{
-    switch (error) {
-    case EACCES:
-    case EPERM:
-        return "keine Berechtigung";
-    case EROFS:
-        return "das Dateisystem ist nur lesbar";
-    case ENOSPC:
-    case EDQUOT:
-        return "der Datenträger ist voll";
-    case EFBIG:
-        return "die Datei wird zu groß";
-    case ENOTDIR:
-        return "ein Teil des Pfads ist kein Ordner";
-    case ENOENT:
-        return "der Ordner fehlt";
-    case ELOOP:
-        return "ein symbolischer Verweis steht im Weg";
-    case EIO:
-        return "Ein-/Ausgabefehler";
-    default:
-        return "Systemfehler " + std::to_string(error);
-    }
-}
 
 std::string JournalStartNotice(const JournalStart &start, const std::string &folder)
 {

@@ -17,7 +17,4 @@ std::string JournalStartNotice(const JournalStart &start, const std::string &fol
 // Said once, when the journal can take no more records.
 std::string JournalWriteFailureNotice(const std::string &path, int error);
 
-// Why the system refused, as a short German phrase.
-std::string SystemErrorText(int error);
-
 } // namespace klingenmass

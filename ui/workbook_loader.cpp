@@ -29,7 +29,11 @@ WriteFunction LoadWriter()
     // Under the sanitizers dlopen is called from their run-time library, whose
     // run path is not the program's, so such a build names the folder itself.
     if (!module)
-        module = dlopen(KLINGENMASS_SANITIZED_MODULE_DIR "/klingenmass-workbook.so", RTLD_NOW | RTLD_LOCAL);
+        module = dlopen(
+            QFile::encodeName(
+                QDir(QStringLiteral(KLINGENMASS_SANITIZED_MODULE_DIR)).filePath(QLatin1String(kModuleFile)))
+                .constData(),
+            RTLD_NOW | RTLD_LOCAL);
 #endif
     if (!module)
         return nullptr;

@@ -7,8 +7,8 @@
 // to twice SPARE_ROWS beyond the visible rows: a log scrolled on a row at
 // a time, as each comparison does, draws and drops its rows in batches
 // instead of one at every step.
-export const SPARE_ROWS = 10;
-export const NEAR_ROWS = 2;
+const SPARE_ROWS = 10;
+const NEAR_ROWS = 2;
 // Elements of rows that left are drawn again as rows that come; as many
 // as a log scrolled on a row at a time drops at once are kept for later.
 export const MOST_SPARE_LINES = 2 * SPARE_ROWS + NEAR_ROWS;
